@@ -3,24 +3,12 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "WideVectors.h"
 
 namespace {
-
-// Decoded intervals, values first..width-1 one by one; inlined, so that inside the AVX2 function no call leaves
-// its vectors' upper halves in use for plain code.
-PARLANTO_LANES_INLINE float NarrowDecodedGapSquares(const float* xLow, const float* xHigh, const float* low,
-                                                    const float* high, size_t first, size_t width)
-{
-    float sum = 0.0f;
-    for (size_t k = first; k < width; ++k) {
-        const float gap = std::max({low[k] - xHigh[k], xLow[k] - high[k], 0.0f});
-        sum += gap * gap;
-    }
-    return sum;
-}
 
 // Eight codes in the low half of a vector.
 PARLANTO_WIDE_TARGET inline __m128i EightCodes(const uint8_t* codes)
@@ -44,37 +32,8 @@ PARLANTO_WIDE_TARGET inline __m256 EightMultiplesAbove(__m128i codes)
     return _mm256_cvtepi32_ps(_mm256_add_epi32(high, _mm256_min_epi32(high, _mm256_set1_epi32(1))));
 }
 
-// Eight values' squared gaps, values k..k+7.
-PARLANTO_WIDE_TARGET inline __m256 EightDecodedGapSquares(const float* xLow, const float* xHigh, const float* low,
-                                                          const float* high, size_t k)
-{
-    const __m256 over = _mm256_sub_ps(_mm256_loadu_ps(low + k), _mm256_loadu_ps(xHigh + k));
-    const __m256 under = _mm256_sub_ps(_mm256_loadu_ps(xLow + k), _mm256_loadu_ps(high + k));
-    const __m256 gap = _mm256_max_ps(_mm256_max_ps(over, under), _mm256_setzero_ps());
-    return _mm256_mul_ps(gap, gap);
-}
-
-// Two chains of sums and a tree of additions across the lanes, so that a frame's sum waits on few additions;
-// the values past the last eight one by one.
-PARLANTO_WIDE_TARGET float WideDecodedGapSquares(const float* xLow, const float* xHigh, const float* low,
-                                                 const float* high, size_t width)
-{
-    __m256 sums[2] = {_mm256_setzero_ps(), _mm256_setzero_ps()};
-    size_t k = 0;
-    for (; k + 16 <= width; k += 16) {
-        sums[0] = _mm256_add_ps(sums[0], EightDecodedGapSquares(xLow, xHigh, low, high, k));
-        sums[1] = _mm256_add_ps(sums[1], EightDecodedGapSquares(xLow, xHigh, low, high, k + 8));
-    }
-    for (; k + 8 <= width; k += 8)
-        sums[0] = _mm256_add_ps(sums[0], EightDecodedGapSquares(xLow, xHigh, low, high, k));
-    const __m256 both = _mm256_add_ps(sums[0], sums[1]);
-    __m128 four = _mm_add_ps(_mm256_castps256_ps128(both), _mm256_extractf128_ps(both, 1));
-    four = _mm_add_ps(four, _mm_movehl_ps(four, four));
-    four = _mm_add_ss(four, _mm_shuffle_ps(four, four, 1));
-    return _mm_cvtss_f32(four) + NarrowDecodedGapSquares(xLow, xHigh, low, high, k, width);
-}
-
-// The envelope's ends, values first..width-1 one by one (inlined, as above).
+// The envelope's ends, values first..width-1 one by one; inlined, so that inside the AVX2 function no call
+// leaves its vectors' upper halves in use for plain code (so are the other plain helpers below).
 PARLANTO_LANES_INLINE void NarrowDecodeEnvelope(const uint8_t* lowCodes, const uint8_t* highCodes,
                                                 const float* stepDown, const float* stepUp, size_t first,
                                                 size_t width, float* low, float* high)
@@ -104,10 +63,124 @@ void AllNarrowDecodeEnvelope(const uint8_t* lowCodes, const uint8_t* highCodes, 
     NarrowDecodeEnvelope(lowCodes, highCodes, stepDown, stepUp, 0, width, low, high);
 }
 
-float AllNarrowDecodedGapSquares(const float* xLow, const float* xHigh, const float* low, const float* high,
-                                 size_t width)
+// Grid ends of values first..width-1 one by one (inlined, as above). A product at or past the top (an infinity
+// included) is held at the top.
+PARLANTO_LANES_INLINE void NarrowGridEnds(const float* low, const float* high, size_t first, size_t width,
+                                          float unitsPerValue, uint16_t* gridLow, uint16_t* gridHigh)
 {
-    return NarrowDecodedGapSquares(xLow, xHigh, low, high, 0, width);
+    const float top = kGridTop;
+    for (size_t k = first; k < width; ++k) {
+        gridLow[k] = static_cast<uint16_t>(std::min(std::floor(low[k] * unitsPerValue), top));
+        gridHigh[k] = static_cast<uint16_t>(std::min(std::ceil(high[k] * unitsPerValue), top));
+    }
+}
+
+// Eight grid ends: the products rounded down (or up), held at the top, as 16-bit whole numbers.
+PARLANTO_WIDE_TARGET inline void EightGridEnds(__m256 products, bool up, uint16_t* ends)
+{
+    const __m256 whole = up ? _mm256_ceil_ps(products) : _mm256_floor_ps(products);
+    const __m256i held = _mm256_cvttps_epi32(_mm256_min_ps(whole, _mm256_set1_ps(kGridTop)));
+    const __m128i packed = _mm_packus_epi32(_mm256_castsi256_si128(held), _mm256_extracti128_si256(held, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ends), packed);
+}
+
+PARLANTO_WIDE_TARGET void WideGridEnds(const float* low, const float* high, size_t width, float unitsPerValue,
+                                       uint16_t* gridLow, uint16_t* gridHigh)
+{
+    const __m256 scale = _mm256_set1_ps(unitsPerValue);
+    size_t k = 0;
+    for (; k + 8 <= width; k += 8) {
+        EightGridEnds(_mm256_mul_ps(_mm256_loadu_ps(low + k), scale), false, gridLow + k);
+        EightGridEnds(_mm256_mul_ps(_mm256_loadu_ps(high + k), scale), true, gridHigh + k);
+    }
+    NarrowGridEnds(low, high, k, width, unitsPerValue, gridLow, gridHigh);
+}
+
+void AllNarrowGridEnds(const float* low, const float* high, size_t width, float unitsPerValue, uint16_t* gridLow,
+                       uint16_t* gridHigh)
+{
+    NarrowGridEnds(low, high, 0, width, unitsPerValue, gridLow, gridHigh);
+}
+
+// One frame's squared grid gaps, values first..width-1 one by one (inlined, as above).
+PARLANTO_LANES_INLINE uint64_t NarrowFrameGapSquares(const uint16_t* xLow, const uint16_t* xHigh,
+                                                     const uint16_t* low, const uint16_t* high, size_t first,
+                                                     size_t width)
+{
+    uint64_t sum = 0;
+    for (size_t k = first; k < width; ++k) {
+        const uint32_t above = low[k] > xHigh[k] ? low[k] - xHigh[k] : 0;
+        const uint32_t below = xLow[k] > high[k] ? xLow[k] - high[k] : 0;
+        const uint32_t gap = std::max(above, below);
+        sum += gap * gap;
+    }
+    return sum;
+}
+
+// A sum of squared grid gaps is a whole number below 2^53, exact as a double; its root is rounded once.
+void NarrowGridGapRoots(const uint16_t* xLow, const uint16_t* xHigh, const uint16_t* low, const uint16_t* high,
+                        size_t width, size_t first, size_t last, double* roots)
+{
+    for (size_t j = first; j <= last; ++j) {
+        const uint64_t sum = NarrowFrameGapSquares(xLow, xHigh, low + j * width, high + j * width, 0, width);
+        roots[j] = std::sqrt(static_cast<double>(sum));
+    }
+}
+
+PARLANTO_WIDE_TARGET inline __m256i SixteenEnds(const uint16_t* ends)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ends));
+}
+
+// Sixteen values' squared gaps, added in pairs into eight 32-bit lanes: each pair below 2^25 (kGridTop).
+PARLANTO_WIDE_TARGET inline __m256i SixteenGapSquarePairs(const uint16_t* xLow, const uint16_t* xHigh,
+                                                          const uint16_t* low, const uint16_t* high, size_t k)
+{
+    const __m256i above = _mm256_subs_epu16(SixteenEnds(low + k), SixteenEnds(xHigh + k));
+    const __m256i below = _mm256_subs_epu16(SixteenEnds(xLow + k), SixteenEnds(high + k));
+    const __m256i gap = _mm256_max_epu16(above, below);
+    return _mm256_madd_epi16(gap, gap);
+}
+
+// The eight 32-bit lanes' sum.
+PARLANTO_WIDE_TARGET inline uint64_t LaneSum(__m256i lanes)
+{
+    const __m256i wide = _mm256_add_epi64(_mm256_cvtepu32_epi64(_mm256_castsi256_si128(lanes)),
+                                          _mm256_cvtepu32_epi64(_mm256_extracti128_si256(lanes, 1)));
+    const __m128i two = _mm_add_epi64(_mm256_castsi256_si128(wide), _mm256_extracti128_si256(wide, 1));
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(two)) + static_cast<uint64_t>(_mm_extract_epi64(two, 1));
+}
+
+// The lanes take at most 32 pairs (kGridTop) before their sums go into 64 bits; values past the last sixteen
+// one by one.
+PARLANTO_WIDE_TARGET inline uint64_t WideFrameGapSquares(const uint16_t* xLow, const uint16_t* xHigh,
+                                                         const uint16_t* low, const uint16_t* high, size_t width)
+{
+    constexpr size_t kValuesPerLaneSum = 32 * 16;
+    uint64_t sum = 0;
+    size_t k = 0;
+    while (k + 16 <= width) {
+        const size_t end = std::min(width, k + kValuesPerLaneSum);
+        __m256i pairs = _mm256_setzero_si256();
+        for (; k + 16 <= end; k += 16)
+            pairs = _mm256_add_epi32(pairs, SixteenGapSquarePairs(xLow, xHigh, low, high, k));
+        sum += LaneSum(pairs);
+    }
+    return sum + NarrowFrameGapSquares(xLow, xHigh, low, high, k, width);
+}
+
+// Every sum first, then the roots four at a time, so that they overlap.
+PARLANTO_WIDE_TARGET void WideGridGapRoots(const uint16_t* xLow, const uint16_t* xHigh, const uint16_t* low,
+                                           const uint16_t* high, size_t width, size_t first, size_t last,
+                                           double* roots)
+{
+    for (size_t j = first; j <= last; ++j)
+        roots[j] = static_cast<double>(WideFrameGapSquares(xLow, xHigh, low + j * width, high + j * width, width));
+    size_t j = first;
+    for (; j + 4 <= last + 1; j += 4)
+        _mm256_storeu_pd(roots + j, _mm256_sqrt_pd(_mm256_loadu_pd(roots + j)));
+    for (; j <= last; ++j)
+        roots[j] = std::sqrt(roots[j]);
 }
 
 }  // namespace
@@ -124,7 +197,14 @@ void DecodeEnvelope(const uint8_t* lowCodes, const uint8_t* highCodes, const flo
     ByVectorWidth(WideDecodeEnvelope, AllNarrowDecodeEnvelope, lowCodes, highCodes, stepDown, stepUp, width, low, high);
 }
 
-float GapSquares(const float* xLow, const float* xHigh, const float* low, const float* high, size_t width)
+void GridEnds(const float* low, const float* high, size_t width, float unitsPerValue, uint16_t* gridLow,
+              uint16_t* gridHigh)
 {
-    return ByVectorWidth(WideDecodedGapSquares, AllNarrowDecodedGapSquares, xLow, xHigh, low, high, width);
+    ByVectorWidth(WideGridEnds, AllNarrowGridEnds, low, high, width, unitsPerValue, gridLow, gridHigh);
+}
+
+void GridGapRoots(const uint16_t* xLow, const uint16_t* xHigh, const uint16_t* low, const uint16_t* high,
+                  size_t width, size_t first, size_t last, double* roots)
+{
+    ByVectorWidth(WideGridGapRoots, NarrowGridGapRoots, xLow, xHigh, low, high, width, first, last, roots);
 }

@@ -7,52 +7,72 @@
 
 #include "AlignmentBand.h"
 #include "BoundArithmetic.h"
+#include "FloatFrames.h"
 #include "IntervalGaps.h"
 
-TBoundFrames::TBoundFrames(const TFrameSeries& frames, size_t rowsPerBlock)
-    : Floats(FloatFramesOf(frames)), RowsPerBlock(rowsPerBlock)
+namespace {
+
+// 1024..2048 units across the largest value (1 for frames of zeros): a power of two, exact in floats for any
+// value InRange allows.
+float UnitsPerValue(const TFloatFrames& floats)
 {
-    const size_t width = Floats.Width;
+    const float largest = floats.Up.empty() ? 0.0f : *std::max_element(floats.Up.begin(), floats.Up.end());
+    if (largest <= 0.0f)
+        return 1.0f;
+    int exponent = 0;
+    std::frexp(largest, &exponent);   // largest < 2^exponent
+    return std::ldexp(1.0f, 11 - exponent);
+}
+
+}  // namespace
+
+TBoundFrames::TBoundFrames(const TFrameSeries& frames, size_t rowsPerBlock) : RowsPerBlock(rowsPerBlock)
+{
+    const TFloatFrames floats = FloatFramesOf(frames);
+    InRange = floats.InRange;
+    UnitsPerValue = InRange ? ::UnitsPerValue(floats) : 1.0f;
+    const size_t width = floats.Width;
+    Frames = TGridFrames{width, std::vector<uint16_t>(floats.Down.size()), std::vector<uint16_t>(floats.Up.size())};
+    GridEnds(floats.Down.data(), floats.Up.data(), floats.Down.size(), UnitsPerValue, Frames.Low.data(),
+             Frames.High.data());
     Blocks.Width = width;
-    Blocks.InRange = Floats.InRange;
-    for (size_t first = 0; first < Floats.Count(); first += rowsPerBlock) {
-        const size_t end = std::min(Floats.Count(), first + rowsPerBlock);
-        Blocks.Down.insert(Blocks.Down.end(), Floats.DownFrame(first), Floats.DownFrame(first) + width);
-        Blocks.Up.insert(Blocks.Up.end(), Floats.UpFrame(first), Floats.UpFrame(first) + width);
-        float* down = Blocks.Down.data() + Blocks.Down.size() - width;
-        float* up = Blocks.Up.data() + Blocks.Up.size() - width;
+    for (size_t first = 0; first < Frames.Count(); first += rowsPerBlock) {
+        const size_t end = std::min(Frames.Count(), first + rowsPerBlock);
+        Blocks.Low.insert(Blocks.Low.end(), Frames.LowFrame(first), Frames.LowFrame(first) + width);
+        Blocks.High.insert(Blocks.High.end(), Frames.HighFrame(first), Frames.HighFrame(first) + width);
+        uint16_t* low = Blocks.Low.data() + Blocks.Low.size() - width;
+        uint16_t* high = Blocks.High.data() + Blocks.High.size() - width;
         for (size_t i = first + 1; i < end; ++i) {
             for (size_t k = 0; k < width; ++k) {
-                down[k] = std::min(down[k], Floats.DownFrame(i)[k]);
-                up[k] = std::max(up[k], Floats.UpFrame(i)[k]);
+                low[k] = std::min(low[k], Frames.LowFrame(i)[k]);
+                high[k] = std::max(high[k], Frames.HighFrame(i)[k]);
             }
         }
     }
 }
 
-double AlignedDistanceAtLeast(const TBoundFrames& bound, const TCompactScores& stored, double bandShare,
+double AlignedDistanceAtLeast(const TBoundFrames& utterance, const TCompactScores& stored, double bandShare,
                               double giveUpAbove)
 {
-    const TFloatFrames& utterance = bound.Floats;
     TFloatSteps steps;
     if (const std::optional<double> settled = SettledBeforeAligning(utterance, stored, steps))
         return *settled;
-    const size_t n = utterance.Count();
+    const size_t n = utterance.Frames.Count();
     const size_t m = stored.Count();
-    const size_t width = utterance.Width;
+    const size_t width = utterance.Frames.Width;
     // Every stored frame meets a band of rows: its intervals are decoded once.
     std::vector<float> lowEnds(m * width), highEnds(m * width);
     for (size_t j = 0; j < m; ++j) {
         DecodeIntervals(stored.Row(j), steps.Down.data(), steps.Up.data(), width, lowEnds.data() + j * width,
                         highEnds.data() + j * width);
     }
-    std::vector<float> squares(m);
+    const TGridFrames storedFrames = OnGrid(utterance, lowEnds, highEnds);
     const auto rowCosts = [&](size_t i, size_t low, size_t high, double* costs) {
-        GapCostsOfRange(utterance.DownFrame(i), utterance.UpFrame(i), lowEnds.data(), highEnds.data(), width, low,
-                        high, squares.data(), costs);
+        GapCostsOfRange(utterance.Frames.LowFrame(i), utterance.Frames.HighFrame(i), storedFrames, low, high,
+                        costs);
     };
     // Every path crosses each row, and the rest of it only adds.
-    const auto givesUp = [&](double cheapest) { return SafeDistance(cheapest, n, m, width, n + m) > giveUpAbove; };
-    return SafeDistance(CheapestBandPath(TAlignmentBand(n, m, bandShare), n, m, rowCosts, givesUp), n, m, width,
+    const auto givesUp = [&](double cheapest) { return SafeDistance(cheapest, utterance, m, n + m) > giveUpAbove; };
+    return SafeDistance(CheapestBandPath(TAlignmentBand(n, m, bandShare), n, m, rowCosts, givesUp), utterance, m,
                         n + m);
 }

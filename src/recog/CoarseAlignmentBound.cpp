@@ -11,14 +11,10 @@
 
 namespace {
 
-// Per block of frames, the envelope of the intervals the codes stand for: the smallest low end and the largest
-// high end of every value.
-struct TStoredBlocks {
-    std::vector<float> Low;
-    std::vector<float> High;
-};
-
-TStoredBlocks StoredBlocksOf(const TCompactScores& stored, const TFloatSteps& steps, size_t framesPerBlock)
+// Per block of frames, the envelope of the intervals the codes stand for (the smallest low end and the largest
+// high end of every value) on the utterance's grid.
+TGridFrames StoredBlocksOf(const TBoundFrames& utterance, const TCompactScores& stored, const TFloatSteps& steps,
+                           size_t framesPerBlock)
 {
     const size_t width = stored.Width;
     const size_t blocks = (stored.Count() + framesPerBlock - 1) / framesPerBlock;
@@ -36,12 +32,10 @@ TStoredBlocks StoredBlocksOf(const TCompactScores& stored, const TFloatSteps& st
             high[k] = std::max(high[k], row[k]);
         }
     }
-    TStoredBlocks ends{std::vector<float>(blocks * width), std::vector<float>(blocks * width)};
-    for (size_t at = 0; at < blocks * width; at += width) {
-        DecodeEnvelope(lowCodes + at, highCodes + at, steps.Down.data(), steps.Up.data(), width,
-                       ends.Low.data() + at, ends.High.data() + at);
-    }
-    return ends;
+    std::vector<float> low(blocks * width), high(blocks * width);
+    for (size_t at = 0; at < blocks * width; at += width)
+        DecodeEnvelope(lowCodes + at, highCodes + at, steps.Down.data(), steps.Up.data(), width, &low[at], &high[at]);
+    return OnGrid(utterance, low, high);
 }
 
 // The cheapest chains through one block row of `rows` rows, ending at each block of low..high: entry[J] is the
@@ -78,30 +72,27 @@ void CheapestRuns(size_t rows, size_t framesPerBlock, size_t low, size_t high, c
 
 }  // namespace
 
-double CoarseAlignedDistanceAtLeast(const TBoundFrames& bound, const TCompactScores& storedCodes, double bandShare,
-                                    double giveUpAbove, size_t framesPerBlock)
+double CoarseAlignedDistanceAtLeast(const TBoundFrames& utterance, const TCompactScores& storedCodes,
+                                    double bandShare, double giveUpAbove, size_t framesPerBlock)
 {
-    const TFloatFrames& utterance = bound.Floats;
     TFloatSteps steps;
     if (const std::optional<double> settled = SettledBeforeAligning(utterance, storedCodes, steps))
         return *settled;
-    const size_t n = utterance.Count();
+    const size_t n = utterance.Frames.Count();
     const size_t m = storedCodes.Count();
-    const size_t width = utterance.Width;
     const TAlignmentBand band(n, m, bandShare);
-    const TStoredBlocks stored = StoredBlocksOf(storedCodes, steps, framesPerBlock);
-    const size_t rowsPerBlock = bound.RowsPerBlock;
-    const size_t columnBlocks = stored.Low.size() / width;
+    const TGridFrames stored = StoredBlocksOf(utterance, storedCodes, steps, framesPerBlock);
+    const size_t rowsPerBlock = utterance.RowsPerBlock;
+    const size_t columnBlocks = stored.Count();
     std::vector<double> previous(columnBlocks, kUnreachable), current(columnBlocks, kUnreachable);
     std::vector<double> entry(columnBlocks), costs(columnBlocks);
-    std::vector<float> squares(columnBlocks);
     const size_t operations = 8 * (n + m);
     for (size_t first = 0, I = 0; first < n; first += rowsPerBlock, ++I) {
         const size_t last = std::min(n, first + rowsPerBlock) - 1;
         const size_t low = band.Low(first) / framesPerBlock;
         const size_t high = band.High(last) / framesPerBlock;
-        GapCostsOfRange(bound.Blocks.DownFrame(I), bound.Blocks.UpFrame(I), stored.Low.data(), stored.High.data(),
-                        width, low, high, squares.data(), costs.data());
+        GapCostsOfRange(utterance.Blocks.LowFrame(I), utterance.Blocks.HighFrame(I), stored, low, high,
+                        costs.data());
         for (size_t J = low; J <= high; ++J) {
             if (first == 0)
                 entry[J] = J == 0 ? 0.0 : kUnreachable;
@@ -112,9 +103,9 @@ double CoarseAlignedDistanceAtLeast(const TBoundFrames& bound, const TCompactSco
         CheapestRuns(last - first + 1, framesPerBlock, low, high, entry, costs, current);
         const double cheapest = *std::min_element(current.begin() + static_cast<ptrdiff_t>(low),
                                                   current.begin() + static_cast<ptrdiff_t>(high) + 1);
-        if (SafeDistance(cheapest, n, m, width, operations) > giveUpAbove)
+        if (SafeDistance(cheapest, utterance, m, operations) > giveUpAbove)
             return kUnreachable;
         std::swap(previous, current);
     }
-    return SafeDistance(previous[columnBlocks - 1], n, m, width, operations);
+    return SafeDistance(previous[columnBlocks - 1], utterance, m, operations);
 }
