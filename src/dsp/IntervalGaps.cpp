@@ -169,18 +169,57 @@ PARLANTO_WIDE_TARGET inline uint64_t WideFrameGapSquares(const uint16_t* xLow, c
     return sum + NarrowFrameGapSquares(xLow, xHigh, low, high, k, width);
 }
 
-// Every sum first, then the roots four at a time, so that they overlap.
+// Four frames' sums, frames j..j+3 of low..high, for 128 values at a time: the four share the loads of x, and their
+// lanes are summed across by three horizontal additions (each frame's sum of 128 squares is below 2^31). The
+// values past the last sixteen one by one.
+PARLANTO_WIDE_TARGET inline __m256i FourFramesGapSquares(const uint16_t* xLow, const uint16_t* xHigh,
+                                                         const uint16_t* low, const uint16_t* high, size_t width)
+{
+    constexpr size_t kValuesPerRound = 128;
+    __m256i sums = _mm256_setzero_si256();   // four 64-bit sums
+    size_t k = 0;
+    while (k + 16 <= width) {
+        const size_t end = std::min(width, k + kValuesPerRound);
+        __m256i pairs[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
+                            _mm256_setzero_si256()};
+        for (; k + 16 <= end; k += 16) {
+            for (size_t f = 0; f < 4; ++f) {
+                pairs[f] = _mm256_add_epi32(
+                    pairs[f], SixteenGapSquarePairs(xLow, xHigh, low + f * width, high + f * width, k));
+            }
+        }
+        const __m256i across = _mm256_hadd_epi32(_mm256_hadd_epi32(pairs[0], pairs[1]),
+                                                 _mm256_hadd_epi32(pairs[2], pairs[3]));
+        const __m128i four = _mm_add_epi32(_mm256_castsi256_si128(across), _mm256_extracti128_si256(across, 1));
+        sums = _mm256_add_epi64(sums, _mm256_cvtepu32_epi64(four));
+    }
+    if (k == width)
+        return sums;
+    uint64_t tails[4];
+    for (size_t f = 0; f < 4; ++f)
+        tails[f] = NarrowFrameGapSquares(xLow, xHigh, low + f * width, high + f * width, k, width);
+    return _mm256_add_epi64(sums, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tails)));
+}
+
+// Four whole numbers below 2^52 as doubles, exactly: each set into the mantissa of 2^52, which is then taken away.
+PARLANTO_WIDE_TARGET inline __m256d FourExactDoubles(__m256i whole)
+{
+    const __m256d twoToThe52 = _mm256_set1_pd(0x1p52);
+    return _mm256_sub_pd(_mm256_or_pd(_mm256_castsi256_pd(whole), twoToThe52), twoToThe52);
+}
+
+// Four frames at a time, their roots together; the frames left over one by one.
 PARLANTO_WIDE_TARGET void WideGridGapRoots(const uint16_t* xLow, const uint16_t* xHigh, const uint16_t* low,
                                            const uint16_t* high, size_t width, size_t first, size_t last,
                                            double* roots)
 {
-    for (size_t j = first; j <= last; ++j)
-        roots[j] = static_cast<double>(WideFrameGapSquares(xLow, xHigh, low + j * width, high + j * width, width));
     size_t j = first;
-    for (; j + 4 <= last + 1; j += 4)
-        _mm256_storeu_pd(roots + j, _mm256_sqrt_pd(_mm256_loadu_pd(roots + j)));
+    for (; j + 4 <= last + 1; j += 4) {
+        const __m256i sums = FourFramesGapSquares(xLow, xHigh, low + j * width, high + j * width, width);
+        _mm256_storeu_pd(roots + j, _mm256_sqrt_pd(FourExactDoubles(sums)));
+    }
     for (; j <= last; ++j)
-        roots[j] = std::sqrt(roots[j]);
+        roots[j] = std::sqrt(static_cast<double>(WideFrameGapSquares(xLow, xHigh, low + j * width, high + j * width, width)));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 // Large enough that a grid of 1024..2048 units across the largest value leaves rounding to a unit small beside
-// the codes' steps; small enough that 32 sums of two squares fit in 31 bits (2 × 32 × 4095² < 2^31).
+// the codes' steps; small enough that 128 squares fit in 31 bits (128 × 4095² < 2^31).
 constexpr uint16_t kGridTop = 4095;
 
 // The ends of the intervals a frame of codes stands for, each one product rounded once: a frame met by many
@@ -32,7 +32,7 @@ void DecodeEnvelope(const uint8_t* lowCodes, const uint8_t* highCodes, const flo
 void GridEnds(const float* low, const float* high, size_t width, float unitsPerValue, uint16_t* gridLow,
               uint16_t* gridHigh);
 // The roots of the sums of the squared gaps between one frame of grid intervals (xLow..xHigh) and each of the
-// frames first..last of low..high (width values a frame), into roots[first..last]: each sum exact, its root
-// rounded once (the same at either vector width).
+// frames first..last of low..high (width values a frame, below 2^28), into roots[first..last]: each sum exact,
+// its root rounded once (the same at either vector width).
 void GridGapRoots(const uint16_t* xLow, const uint16_t* xHigh, const uint16_t* low, const uint16_t* high,
                   size_t width, size_t first, size_t last, double* roots);

@@ -155,13 +155,13 @@ TEST(IntervalGaps, GridGapsNeverExceedTheValueGaps)
 
 TEST(IntervalGaps, GridGapRootsAreThoseOfPlainSumsAtBothWidths)
 {
-    // Widths around the sixteen lanes and past the values a lane sum takes (512), gaps up to the largest; each
-    // root against the plain sum's, to the bit.
+    // Widths around the sixteen lanes and past the values summed in 32 bits (128 for four frames at once, 512 for
+    // one), gaps up to the largest; each root against the plain sum's, to the bit.
     std::mt19937 random(7);
     std::uniform_int_distribution<int> end(0, kGridTop);
-    for (const size_t width : {1, 15, 16, 17, 61, 64, 600, 1100}) {
+    for (const size_t width : {1, 15, 16, 17, 61, 64, 127, 128, 129, 600, 1100}) {
         for (const bool extremes : {false, true}) {
-            const size_t frames = 5;
+            const size_t frames = 8;   // frames 1..7: four at a time, then three one by one
             std::vector<uint16_t> xLow(width), xHigh(width), low(frames * width), high(frames * width);
             for (size_t k = 0; k < width; ++k) {
                 xLow[k] = extremes ? kGridTop : static_cast<uint16_t>(end(random));
