@@ -46,18 +46,21 @@ void CheapestRuns(size_t rows, size_t framesPerBlock, size_t low, size_t high, c
                   const std::vector<double>& costs, std::vector<double>& ending)
 {
     const auto extra = [rows](size_t blocks) { return static_cast<double>(rows > blocks ? rows - blocks : 0); };
+    const double allRows = static_cast<double>(rows);
+    const double extraForTwo = extra(2);
+    const double extraForThree = extra(3);
     const double whole = static_cast<double>(framesPerBlock);
     // The cheapest runs begun before block J whose blocks after the first are crossed whole up to J, for the
     // last two J.
     double crossedBefore = kUnreachable, crossed = kUnreachable;
     for (size_t J = low; J <= high; ++J) {
-        double cheapest = entry[J] + static_cast<double>(rows) * costs[J];
+        double cheapest = entry[J] + allRows * costs[J];
         if (J >= low + 1) {
             const double two = costs[J - 1] + costs[J];
             const double least = std::min(costs[J - 1], costs[J]);
-            cheapest = std::min(cheapest, entry[J - 1] + (two + extra(2) * least));
+            cheapest = std::min(cheapest, entry[J - 1] + (two + extraForTwo * least));
             if (J >= low + 2) {
-                const double byRows = costs[J - 2] + two + extra(3) * std::min(least, costs[J - 2]);
+                const double byRows = costs[J - 2] + two + extraForThree * std::min(least, costs[J - 2]);
                 const double byFrames = costs[J - 2] + whole * costs[J - 1] + costs[J];
                 cheapest = std::min(cheapest, entry[J - 2] + std::max(byRows, byFrames));
                 // Four blocks and more: begun at J - 3 or before, crossing J - 2 and J - 1 whole.
