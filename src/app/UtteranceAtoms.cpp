@@ -11,13 +11,13 @@ TArrayAtoms ReadUtteranceAtoms(const std::string& wavFile)
     input.OnData = [&processor](const int16_t* samples, int32_t count) { processor.AddSamples(samples, count); };
     input.SetName(wavFile);
     input.Start();
-    return std::move(processor.Atoms);
+    return processor.Atoms.Copy();
 }
 
-std::vector<int16_t> AtomSamples(const TArrayAtoms& atoms)
+std::vector<int16_t> AtomSamples(const TAtomSpan& atoms)
 {
     std::vector<int16_t> samples;
-    for (const TAtom& atom : atoms)
-        samples.insert(samples.end(), atom.Samples, atom.Samples + atom.SampleCount);
+    for (size_t i = 0; i < atoms.size(); ++i)
+        samples.insert(samples.end(), atoms[i].Samples, atoms[i].Samples + atoms[i].SampleCount);
     return samples;
 }

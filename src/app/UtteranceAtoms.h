@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "AtomBlocks.h"
 #include "SovoTypes.h"
 
 TArrayAtoms ReadUtteranceAtoms(const std::string& wavFile);
 
 // The samples the atoms kept, atom after atom: the utterance as it is played back.
-std::vector<int16_t> AtomSamples(const TArrayAtoms& atoms);
+std::vector<int16_t> AtomSamples(const TAtomSpan& atoms);

@@ -1,13 +1,20 @@
 #include "AtomBlocks.h"
 
-#include <algorithm>
+TArrayAtoms TAtomSpan::Copy() const
+{
+    TArrayAtoms atoms;
+    atoms.reserve(size_);
+    for (size_t i = 0; i < size_; ++i)
+        atoms.push_back(At(i));
+    return atoms;
+}
 
 void TAtomBlocks::Append(const TAtom& atom)
 {
-    if (size_ % kBlockAtoms == 0) {
+    if (size_ % kAtomsPerBlock == 0) {
         if (spare_.empty()) {
             blocks_.emplace_back();
-            blocks_.back().reserve(kBlockAtoms);
+            blocks_.back().reserve(kAtomsPerBlock);
         } else {
             blocks_.push_back(std::move(spare_.back()));
             spare_.pop_back();
@@ -17,19 +24,30 @@ void TAtomBlocks::Append(const TAtom& atom)
     ++size_;
 }
 
-void TAtomBlocks::MoveOut(size_t first, size_t end, TArrayAtoms& atoms)
+void TAtomBlocks::HandOver(size_t first, size_t end, TAtomSpan& span)
 {
-    atoms.clear();
-    atoms.reserve(end > first ? end - first : 0);
-    for (size_t b = 0; b < blocks_.size(); ++b) {
-        const size_t blockStart = b * kBlockAtoms;
-        const size_t from = std::clamp(first, blockStart, blockStart + blocks_[b].size());
-        const size_t to = std::clamp(end, from, blockStart + blocks_[b].size());
-        atoms.insert(atoms.end(), blocks_[b].begin() + static_cast<std::ptrdiff_t>(from - blockStart),
-                     blocks_[b].begin() + static_cast<std::ptrdiff_t>(to - blockStart));
-        Release(blocks_[b]);
+    Reclaim(span);
+    if (first < end) {
+        for (size_t b = 0; b < blocks_.size(); ++b) {
+            // The blocks holding any of the stretch go over whole; the others come back.
+            if (b * kAtomsPerBlock < end && first < (b + 1) * kAtomsPerBlock)
+                span.blocks_.push_back(std::move(blocks_[b]));
+            else
+                Release(blocks_[b]);
+        }
+        span.offset_ = first % kAtomsPerBlock;
+        span.size_ = end - first;
     }
     Clear();
+}
+
+void TAtomBlocks::Reclaim(TAtomSpan& span)
+{
+    for (std::vector<TAtom>& block : span.blocks_)
+        Release(block);
+    span.blocks_.clear();
+    span.offset_ = 0;
+    span.size_ = 0;
 }
 
 void TAtomBlocks::Clear()

@@ -120,11 +120,26 @@ TPhonemeModel* TTeskPhoneme::GetModel(int32_t index)
     return (index < 0 || index >= ModelCount()) ? nullptr : models_[static_cast<size_t>(index)].get();
 }
 
+namespace {
+
+// An utterance without atoms has nothing to report.
+template <class TAtoms>
+void ClassifyInOrder(TTeskPhoneme& phoneme, const TAtoms& atoms)
+{
+    for (size_t i = 0; i < atoms.size(); ++i)
+        phoneme.ClassifyAtom(atoms[i], i + 1 == atoms.size());
+}
+
+}  // namespace
+
 void TTeskPhoneme::ClassifyAtoms(const TArrayAtoms& atoms)
 {
-    // An utterance without atoms has nothing to report.
-    for (size_t i = 0; i < atoms.size(); ++i)
-        ClassifyAtom(atoms[i], i + 1 == atoms.size());
+    ClassifyInOrder(*this, atoms);
+}
+
+void TTeskPhoneme::ClassifyAtoms(const TAtomSpan& atoms)
+{
+    ClassifyInOrder(*this, atoms);
 }
 
 void TTeskPhoneme::ClassifyAtom(const TAtom& atom, bool last)

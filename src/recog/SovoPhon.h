@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AtomBlocks.h"
 #include "EnvelopeComparison.h"
 #include "SovoTypes.h"
 
@@ -60,6 +61,7 @@ public:
 
     // Classifies the atoms of one utterance in order; the last one is reported with last = true.
     void ClassifyAtoms(const TArrayAtoms& atoms);
+    void ClassifyAtoms(const TAtomSpan& atoms);
     // Scores the atom with every model, weights each score by the atom's Level and reports the best model.
     void ClassifyAtom(const TAtom& atom, bool last);
     // Clears every model's decision and the winning one, as after loading.

@@ -57,14 +57,15 @@ void TTeskProcessor::Restart()
     bandBuffer_.Clear();
     analysisBuffer_.Clear();
     madeAtoms_.Clear();
-    Atoms.clear();
+    madeAtoms_.Reclaim(Atoms);
 }
 
 void TTeskProcessor::TakeMemoryOf(TTeskProcessor& old)
 {
-    Atoms = std::move(old.Atoms);
-    Atoms.clear();
+    madeAtoms_.Reclaim(Atoms);
     madeAtoms_.TakeSparesOf(old.madeAtoms_);
+    // Last, so that the next utterance writes into them first: the blocks old handed its atoms over in.
+    madeAtoms_.Reclaim(old.Atoms);
 }
 
 void TTeskProcessor::AddSamples(const int16_t* samples, int32_t count)
@@ -247,13 +248,13 @@ std::pair<size_t, size_t> TTeskProcessor::OwnFloorSpan() const
 void TTeskProcessor::CloseUtterance()
 {
     const auto [first, end] = Trim == TSpeechTrim::QuietHops ? QuietHopsSpan() : OwnFloorSpan();
-    madeAtoms_.MoveOut(first, end, Atoms);
+    madeAtoms_.HandOver(first, end, Atoms);
 
     double maxEnergy = 0.0;
-    for (const TAtom& atom : Atoms)
-        maxEnergy = std::max(maxEnergy, atom.Energy);
+    for (size_t i = 0; i < Atoms.size(); ++i)
+        maxEnergy = std::max(maxEnergy, Atoms[i].Energy);
     if (maxEnergy != 0.0) {
-        for (TAtom& atom : Atoms)
-            atom.Level = atom.Energy / maxEnergy;
+        for (size_t i = 0; i < Atoms.size(); ++i)
+            Atoms[i].Level = Atoms[i].Energy / maxEnergy;
     }
 }

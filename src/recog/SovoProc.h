@@ -37,7 +37,7 @@ public:
     // then writes its atoms into pages the process already has rather than into new ones.
     void TakeMemoryOf(TTeskProcessor& old);
 
-    TArrayAtoms Atoms;                  // smoothed, trimmed atoms of the last utterance, from its end on
+    TAtomSpan Atoms;                    // smoothed, trimmed atoms of the last utterance, from its end on
     TUtteranceEndProc OnUtteranceEnd;
     TSpeechTrim Trim = TSpeechTrim::QuietHops;
 

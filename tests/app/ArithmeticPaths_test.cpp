@@ -71,7 +71,7 @@ std::vector<TUtteranceRecord> RecognizeAll(const std::string& models, const std:
         for (const std::string& file : files) {
             TUtteranceRecord record;
             record.result = recognizer.Recognize(file);
-            record.atoms = recognizer.Sovo().Processor->Atoms;
+            record.atoms = recognizer.Sovo().Processor->Atoms.Copy();
             record.trajectory = recognizer.Sovo().LastTraj;
             records.push_back(std::move(record));
         }

@@ -296,7 +296,7 @@ TEST_F(PhonemeSet, AnUtteranceReportsEveryAtomAndMarksOnlyTheLast)
     EXPECT_TRUE(reports[0].last);
 
     reports.clear();
-    phoneme.ClassifyAtoms({});   // nothing to classify, nothing reported
+    phoneme.ClassifyAtoms(TArrayAtoms{});   // nothing to classify, nothing reported
     EXPECT_TRUE(reports.empty());
 }
 

@@ -31,7 +31,7 @@ TArrayAtoms Feed(TTeskProcessor& processor, const std::vector<int16_t>& samples,
         processor.AddSamples(samples.data() + at, count);
     }
     processor.AddSamples(nullptr, 0);
-    return processor.Atoms;
+    return processor.Atoms.Copy();
 }
 
 TEST(Processor, OneFullBlockPrimesAndFiltersButMakesNoAtom)
@@ -177,7 +177,10 @@ TEST(Processor, TakingOverMemoryKeepsNoState)
 
     TTeskProcessor old;
     Feed(old, WithNoise(Utterance(2000, 20000, 0, 0.3), 300), 1024);
-    const TAtom* storage = old.Atoms.data();
+    // Where old's atoms are: the blocks it handed them over in, each at most a block's atoms from one of them.
+    std::vector<uintptr_t> oldAtoms;
+    for (size_t i = 0; i < old.Atoms.size(); ++i)
+        oldAtoms.push_back(reinterpret_cast<uintptr_t>(&old.Atoms[i]));
     const std::vector<int16_t> half(samples.begin(), samples.begin() + 7000);
     old.AddSamples(half.data(), static_cast<int32_t>(half.size()));   // an utterance left half-fed
 
@@ -185,7 +188,11 @@ TEST(Processor, TakingOverMemoryKeepsNoState)
     reused.TakeMemoryOf(old);
     EXPECT_TRUE(reused.Atoms.empty());
     const TArrayAtoms atoms = Feed(reused, samples, 1024);
-    EXPECT_EQ(reused.Atoms.data(), storage);
+    const auto first = reinterpret_cast<uintptr_t>(&reused.Atoms[0]);
+    EXPECT_TRUE(std::any_of(oldAtoms.begin(), oldAtoms.end(), [first](uintptr_t at) {
+        const uintptr_t apart = first > at ? first - at : at - first;
+        return apart < kAtomsPerBlock * sizeof(TAtom);
+    }));
     ASSERT_EQ(atoms.size(), expected.size());
     for (size_t i = 0; i < atoms.size(); ++i) {
         EXPECT_EQ(atoms[i].MainTone, expected[i].MainTone) << i;
