@@ -12,11 +12,16 @@ struct TCommandBounds {
     double Highest = 0.0;        // a command without takes scores 0
 };
 
-TCommandBounds BoundsOf(const TVoiceCommandModel& model, const TTakeMatcher& matcher)
+// next: the command bounded after this one, if any.
+TCommandBounds BoundsOf(const TVoiceCommandModel& model, const TVoiceCommandModel* next, const TTakeMatcher& matcher)
 {
     TCommandBounds bounds;
     const bool withForms = model.Forms.size() == model.Trajectories.size();
     for (size_t take = 0; take < model.Trajectories.size(); ++take) {
+        if (take + 1 < model.Forms.size())
+            matcher.ReadAhead(model.Forms[take + 1]);
+        else if (next != nullptr && !next->Forms.empty())
+            matcher.ReadAhead(next->Forms.front());
         const double bound = withForms ? matcher.QuickAtMost(model.Forms[take], model.Trajectories[take].Ids)
                                        : std::numeric_limits<double>::infinity();
         bounds.Takes.push_back(std::isnan(bound) ? std::numeric_limits<double>::infinity() : bound);
@@ -68,8 +73,8 @@ void ScoreContenders(const std::vector<std::unique_ptr<TVoiceCommandModel>>& mod
 {
     std::vector<TCommandBounds> bounds;
     bounds.reserve(models.size());
-    for (const std::unique_ptr<TVoiceCommandModel>& model : models)
-        bounds.push_back(BoundsOf(*model, matcher));
+    for (size_t i = 0; i < models.size(); ++i)
+        bounds.push_back(BoundsOf(*models[i], i + 1 < models.size() ? models[i + 1].get() : nullptr, matcher));
     std::vector<size_t> order(models.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),

@@ -1,5 +1,6 @@
 #include "TakeMatcher.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "ColumnLikeness.h"
@@ -7,6 +8,15 @@
 namespace {
 
 constexpr double kNoBound = std::numeric_limits<double>::infinity();
+// A take's steps whole and the start of its codes, beyond which the processor's own prefetching keeps up.
+constexpr size_t kCodesReadAhead = 8192;
+constexpr size_t kCacheLine = 64;
+
+void ReadAheadBytes(const void* data, size_t bytes)
+{
+    for (size_t at = 0; at < bytes; at += kCacheLine)
+        __builtin_prefetch(static_cast<const char*>(data) + at);
+}
 
 }  // namespace
 
@@ -41,6 +51,15 @@ double TTakeMatcher::QuickAtMost(const TTakeForms& forms, const std::vector<int3
     if (aligned_)
         return forms.Frames ? LikenessAtMost(aligned_->BlockDistanceAtLeast(*forms.Frames, ids)) : kNoBound;
     return forms.Rows ? ClassicBound().AtMost(*forms.Rows, ids) : kNoBound;
+}
+
+void TTakeMatcher::ReadAhead(const TTakeForms& forms) const
+{
+    const std::optional<TCompactScores>& form = aligned_ ? forms.Frames : forms.Rows;
+    if (!form)
+        return;
+    ReadAheadBytes(form->Step.data(), form->Step.size() * sizeof(double));
+    ReadAheadBytes(form->Codes.data(), std::min(form->Codes.size(), kCodesReadAhead));
 }
 
 double TTakeMatcher::AtMost(const TTakeForms& forms, const std::vector<int32_t>& ids, double floor) const

@@ -26,6 +26,9 @@ public:
     // Never below Likeness of the take with these forms (column ids ids); cheap, for every take of a vocabulary.
     // Infinity for a take without a compact form for this mode.
     double QuickAtMost(const TTakeForms& forms, const std::vector<int32_t>& ids) const;
+    // Asks memory for what QuickAtMost reads of a take with these forms, to be at hand when its turn comes: in a
+    // first pass over a vocabulary each take's form lies in memory of its own, and would begin with cache misses.
+    void ReadAhead(const TTakeForms& forms) const;
     // Tighter and dearer, where there is such a bound (aligned; infinity otherwise): never below Likeness, except
     // that it may come out below floor once Likeness is sure to be below floor.
     double AtMost(const TTakeForms& forms, const std::vector<int32_t>& ids, double floor) const;
