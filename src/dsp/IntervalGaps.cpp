@@ -219,7 +219,8 @@ PARLANTO_WIDE_TARGET void WideGridGapRoots(const uint16_t* xLow, const uint16_t*
         _mm256_storeu_pd(roots + j, _mm256_sqrt_pd(FourExactDoubles(sums)));
     }
     for (; j <= last; ++j)
-        roots[j] = std::sqrt(static_cast<double>(WideFrameGapSquares(xLow, xHigh, low + j * width, high + j * width, width)));
+        roots[j] = std::sqrt(
+            static_cast<double>(WideFrameGapSquares(xLow, xHigh, low + j * width, high + j * width, width)));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // What the bounds of the aligned distance (AlignedDistanceBound.h, CoarseAlignmentBound.h) share: the answers
 // they settle before aligning anything, the stored side on the utterance's grid, a cell's gap cost from its sum of
-// squared gaps (for a row of cells at once), and a path's cost turned into a distance that rounding cannot have lifted above the exact one.
+// squared gaps (for a row of cells at once), and a path's cost turned into a distance that rounding cannot have
+// lifted above the exact one.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

@@ -165,7 +165,8 @@ TEST(IntervalGaps, GridGapRootsAreThoseOfPlainSumsAtBothWidths)
             std::vector<uint16_t> xLow(width), xHigh(width), low(frames * width), high(frames * width);
             for (size_t k = 0; k < width; ++k) {
                 xLow[k] = extremes ? kGridTop : static_cast<uint16_t>(end(random));
-                xHigh[k] = extremes ? kGridTop : static_cast<uint16_t>(std::min<int>(kGridTop, xLow[k] + end(random) / 8));
+                xHigh[k] = extremes ? kGridTop
+                                    : static_cast<uint16_t>(std::min<int>(kGridTop, xLow[k] + end(random) / 8));
             }
             for (size_t at = 0; at < frames * width; ++at) {
                 low[at] = extremes ? 0 : static_cast<uint16_t>(end(random));
