@@ -8,8 +8,9 @@
 namespace {
 
 constexpr double kNoBound = std::numeric_limits<double>::infinity();
-// A take's steps whole and the start of its codes, beyond which the processor's own prefetching keeps up.
-constexpr size_t kCodesReadAhead = 8192;
+// A take's steps whole and the first lines of its codes: the processor's own prefetching follows the rest, and
+// asking for more stalls on the misses outstanding.
+constexpr size_t kCodesReadAhead = 1024;
 constexpr size_t kCacheLine = 64;
 
 void ReadAheadBytes(const void* data, size_t bytes)
