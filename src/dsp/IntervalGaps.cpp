@@ -142,33 +142,6 @@ PARLANTO_WIDE_TARGET inline __m256i SixteenGapSquarePairs(const uint16_t* xLow, 
     return _mm256_madd_epi16(gap, gap);
 }
 
-// The eight 32-bit lanes' sum.
-PARLANTO_WIDE_TARGET inline uint64_t LaneSum(__m256i lanes)
-{
-    const __m256i wide = _mm256_add_epi64(_mm256_cvtepu32_epi64(_mm256_castsi256_si128(lanes)),
-                                          _mm256_cvtepu32_epi64(_mm256_extracti128_si256(lanes, 1)));
-    const __m128i two = _mm_add_epi64(_mm256_castsi256_si128(wide), _mm256_extracti128_si256(wide, 1));
-    return static_cast<uint64_t>(_mm_cvtsi128_si64(two)) + static_cast<uint64_t>(_mm_extract_epi64(two, 1));
-}
-
-// The lanes take at most 32 pairs (kGridTop) before their sums go into 64 bits; values past the last sixteen
-// one by one.
-PARLANTO_WIDE_TARGET inline uint64_t WideFrameGapSquares(const uint16_t* xLow, const uint16_t* xHigh,
-                                                         const uint16_t* low, const uint16_t* high, size_t width)
-{
-    constexpr size_t kValuesPerLaneSum = 32 * 16;
-    uint64_t sum = 0;
-    size_t k = 0;
-    while (k + 16 <= width) {
-        const size_t end = std::min(width, k + kValuesPerLaneSum);
-        __m256i pairs = _mm256_setzero_si256();
-        for (; k + 16 <= end; k += 16)
-            pairs = _mm256_add_epi32(pairs, SixteenGapSquarePairs(xLow, xHigh, low, high, k));
-        sum += LaneSum(pairs);
-    }
-    return sum + NarrowFrameGapSquares(xLow, xHigh, low, high, k, width);
-}
-
 // Four frames' sums, frames j..j+3 of low..high, for 128 values at a time: the four share the loads of x, and their
 // lanes are summed across by three horizontal additions (each frame's sum of 128 squares is below 2^31). The
 // values past the last sixteen one by one.
@@ -208,19 +181,29 @@ PARLANTO_WIDE_TARGET inline __m256d FourExactDoubles(__m256i whole)
     return _mm256_sub_pd(_mm256_or_pd(_mm256_castsi256_pd(whole), twoToThe52), twoToThe52);
 }
 
-// Four frames at a time, their roots together; the frames left over one by one.
+// The roots of frames j..j+3.
+PARLANTO_WIDE_TARGET inline void FourGridGapRoots(const uint16_t* xLow, const uint16_t* xHigh, const uint16_t* low,
+                                                  const uint16_t* high, size_t width, size_t j, double* roots)
+{
+    const __m256i sums = FourFramesGapSquares(xLow, xHigh, low + j * width, high + j * width, width);
+    _mm256_storeu_pd(roots + j, _mm256_sqrt_pd(FourExactDoubles(sums)));
+}
+
+// Four frames at a time, their roots together. The last four frames end a range that is no multiple of four (the
+// few counted twice get the same roots again); a range of fewer goes the plain way.
 PARLANTO_WIDE_TARGET void WideGridGapRoots(const uint16_t* xLow, const uint16_t* xHigh, const uint16_t* low,
                                            const uint16_t* high, size_t width, size_t first, size_t last,
                                            double* roots)
 {
-    size_t j = first;
-    for (; j + 4 <= last + 1; j += 4) {
-        const __m256i sums = FourFramesGapSquares(xLow, xHigh, low + j * width, high + j * width, width);
-        _mm256_storeu_pd(roots + j, _mm256_sqrt_pd(FourExactDoubles(sums)));
+    if (last + 1 < first + 4) {
+        NarrowGridGapRoots(xLow, xHigh, low, high, width, first, last, roots);
+        return;
     }
-    for (; j <= last; ++j)
-        roots[j] = std::sqrt(
-            static_cast<double>(WideFrameGapSquares(xLow, xHigh, low + j * width, high + j * width, width)));
+    size_t j = first;
+    for (; j + 4 <= last + 1; j += 4)
+        FourGridGapRoots(xLow, xHigh, low, high, width, j, roots);
+    if (j <= last)
+        FourGridGapRoots(xLow, xHigh, low, high, width, last - 3, roots);
 }
 
 }  // namespace

@@ -155,13 +155,14 @@ TEST(IntervalGaps, GridGapsNeverExceedTheValueGaps)
 
 TEST(IntervalGaps, GridGapRootsAreThoseOfPlainSumsAtBothWidths)
 {
-    // Widths around the sixteen lanes and past the values summed in 32 bits (128 for four frames at once, 512 for
-    // one), gaps up to the largest; each root against the plain sum's, to the bit.
+    // Widths around the sixteen lanes and past the 128 values summed in 32 bits, gaps up to the largest; ranges of
+    // frames four at a time, with three left over (the last four taken again), and fewer than four. Each root in
+    // the range against the plain sum's, to the bit; none outside it touched.
     std::mt19937 random(7);
     std::uniform_int_distribution<int> end(0, kGridTop);
     for (const size_t width : {1, 15, 16, 17, 61, 64, 127, 128, 129, 600, 1100}) {
         for (const bool extremes : {false, true}) {
-            const size_t frames = 8;   // frames 1..7: four at a time, then three one by one
+            const size_t frames = 9;
             std::vector<uint16_t> xLow(width), xHigh(width), low(frames * width), high(frames * width);
             for (size_t k = 0; k < width; ++k) {
                 xLow[k] = extremes ? kGridTop : static_cast<uint16_t>(end(random));
@@ -172,14 +173,21 @@ TEST(IntervalGaps, GridGapRootsAreThoseOfPlainSumsAtBothWidths)
                 low[at] = extremes ? 0 : static_cast<uint16_t>(end(random));
                 high[at] = extremes ? 0 : static_cast<uint16_t>(std::min<int>(kGridTop, low[at] + end(random) / 8));
             }
-            for (const bool wide : {true, false}) {
-                const TVectorWidth lanes(wide);
-                std::vector<double> roots(frames, -1.0);
-                GridGapRoots(xLow.data(), xHigh.data(), low.data(), high.data(), width, 1, frames - 1, roots.data());
-                EXPECT_EQ(roots[0], -1.0);   // before first: untouched
-                for (size_t j = 1; j < frames; ++j) {
-                    EXPECT_EQ(roots[j], PlainGridRoot(xLow, xHigh, low.data() + j * width, high.data() + j * width))
-                        << width << (wide ? " wide" : " narrow") << " frame " << j;
+            struct Range { size_t first, last; };
+            for (const Range range : {Range{1, 7}, Range{1, 4}, Range{0, 8}, Range{2, 4}, Range{3, 3}}) {
+                for (const bool wide : {true, false}) {
+                    const TVectorWidth lanes(wide);
+                    std::vector<double> roots(frames, -1.0);
+                    GridGapRoots(xLow.data(), xHigh.data(), low.data(), high.data(), width, range.first, range.last,
+                                 roots.data());
+                    for (size_t j = 0; j < frames; ++j) {
+                        const bool inside = j >= range.first && j <= range.last;
+                        EXPECT_EQ(roots[j], inside ? PlainGridRoot(xLow, xHigh, low.data() + j * width,
+                                                                   high.data() + j * width)
+                                                   : -1.0)
+                            << width << (wide ? " wide" : " narrow") << " frames " << range.first << ".."
+                            << range.last << ", frame " << j;
+                    }
                 }
             }
         }
