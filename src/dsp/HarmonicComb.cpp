@@ -85,14 +85,27 @@ int32_t TCombSteps::HarmonicsBelow(int32_t bin) const
     if (step == 0)
         return 0;
     // (end - 1) / step, the largest h with h * step < end: the quotient in doubles is within one of it (both
-    // operands are exact below 2^53) and is set right by a product or two, cheaper than a 64-bit division.
+    // operands are exact below 2^53), set right by a product or two, cheaper than a 64-bit division.
     const uint64_t end = static_cast<uint64_t>(bin) << kFractionBits;
-    auto below = static_cast<uint64_t>(static_cast<double>(end - 1) / static_cast<double>(step));
+    const double quotient = static_cast<double>(end - 1) / static_cast<double>(step);
+    return HarmonicsBelow(bin, static_cast<int32_t>(std::min(quotient, double{kCombHarmonicLimit})));
+}
+
+int32_t TCombSteps::HarmonicsBelow(int32_t bin, int32_t guess) const
+{
+    constexpr int32_t kMost = kCombHarmonicLimit - 1;
+    if (step == 0)
+        return 0;
+    const uint64_t end = static_cast<uint64_t>(bin) << kFractionBits;
+    if (kMost * step < end)
+        return kMost;
+    // Now the count is below kMost, and so is where the upward search stops.
+    auto below = static_cast<uint64_t>(std::clamp(guess, 0, kMost));
     while (below > 0 && below * step >= end)
         --below;
     while ((below + 1) * step < end)
         ++below;
-    return static_cast<int32_t>(std::min<uint64_t>(kCombHarmonicLimit - 1, below));
+    return static_cast<int32_t>(below);
 }
 
 bool TCombSteps::AnyNearWholeBin(int32_t count) const
@@ -100,14 +113,30 @@ bool TCombSteps::AnyNearWholeBin(int32_t count) const
     return ByVectorWidth(AnyNearWholeBinWide, AnyNearWholeBinNarrow, step, count);
 }
 
-TCombSteps CombSteps(double tone)
+namespace {
+
+TCombSteps StepsOnly(double tone)
 {
     const double spacing = std::max(tone, kBinHz) * kBinsPerHz;
     TCombSteps steps;
-    if (!(spacing < kBinCount))
-        return steps;
-    steps.step = static_cast<uint64_t>(spacing * static_cast<double>(TCombSteps::kOne) + 0.5);
+    if (spacing < kBinCount)
+        steps.step = static_cast<uint64_t>(spacing * static_cast<double>(TCombSteps::kOne) + 0.5);
+    return steps;
+}
+
+}  // namespace
+
+TCombSteps CombSteps(double tone)
+{
+    TCombSteps steps = StepsOnly(tone);
     steps.fitting = steps.HarmonicsBelow(kCombLastCentre + 1);
+    return steps;
+}
+
+TCombSteps CombSteps(double tone, int32_t fittingGuess)
+{
+    TCombSteps steps = StepsOnly(tone);
+    steps.fitting = steps.HarmonicsBelow(kCombLastCentre + 1, fittingGuess);
     return steps;
 }
 

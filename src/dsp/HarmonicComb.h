@@ -28,14 +28,19 @@ struct TCombSteps {
     {
         return ((position + kWholeBinMargin) & (kOne - 1)) < 2 * kWholeBinMargin;
     }
-    // Harmonics whose fixed-point centre lies below bin.
+    // Harmonics whose fixed-point centre lies below bin (at most kCombHarmonicLimit - 1).
     int32_t HarmonicsBelow(int32_t bin) const;
+    // The same count, searched from a guess by products: a neighbouring tone's count is a harmonic or two away,
+    // nearer than the division's latency. Any guess gives the same count; a far one only costs more steps.
+    int32_t HarmonicsBelow(int32_t bin, int32_t guess) const;
     // Whether any of harmonics 1..count lies near a whole bin (a few more may be tested too: a false alarm
     // only costs an exact evaluation); eight or sixteen harmonics a step (the plain statement is in
     // HarmonicComb.cpp).
     bool AnyNearWholeBin(int32_t count) const;
 };
 TCombSteps CombSteps(double tone);
+// The same steps, with fitting searched from a neighbouring tone's.
+TCombSteps CombSteps(double tone, int32_t fittingGuess);
 
 // Centre bins of the comb's harmonics, lowest first; returns how many there are. Equal, bin for bin, to
 // trunc(h * tone / kBinHz) with the division, which is only done near whole bins.

@@ -170,9 +170,8 @@ PARLANTO_LANES_INLINE TEntry AddListedEntries(const TCellSums* cells, const int3
 // are trusted only when no harmonic lies near a whole bin, the one after the last fitting harmonic included:
 // near a whole bin, its plain centre may still fit.
 template <class TEntry>
-PARLANTO_LANES_INLINE TCellSums CombSums(const TTables& tables, double tone)
+PARLANTO_LANES_INLINE TCellSums CombSums(const TTables& tables, const TCombSteps& steps, double tone)
 {
-    const TCombSteps steps = CombSteps(tone);
     const auto trusted = [&steps] {
         return !steps.AnyNearWholeBin(std::min(kCombHarmonicLimit - 1, steps.fitting + 1));
     };
@@ -193,8 +192,13 @@ PARLANTO_LANES_INLINE TCellSums CombSums(const TTables& tables, double tone)
 template <class TEntry>
 PARLANTO_LANES_INLINE void AllCombSums(const TTables& tables, const double* tones, size_t count, TCellSums* sums)
 {
-    for (size_t i = 0; i < count; ++i)
-        sums[i] = CombSums<TEntry>(tables, tones[i]);
+    // The tones come in runs a hertz apart, so each one's fitting harmonics are searched from the last one's.
+    int32_t fitting = kCombHarmonicLimit - 1;
+    for (size_t i = 0; i < count; ++i) {
+        const TCombSteps steps = CombSteps(tones[i], fitting);
+        sums[i] = CombSums<TEntry>(tables, steps, tones[i]);
+        fitting = steps.fitting;
+    }
 }
 
 // The plain correlation's steps for T lanes of combs, with how far each may be from the plain value. One square

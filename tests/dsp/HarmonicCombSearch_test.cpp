@@ -121,7 +121,7 @@ TEST(CombCentres, AreThePlainQuotientsTruncated)
     }
 }
 
-TEST(CombSteps, HarmonicsBelowABinAreThoseOfTheIntegerDivision)
+TEST(CombSteps, HarmonicsBelowABinAreThoseOfTheIntegerDivisionFromAnyGuess)
 {
     // Steps that reach the bin exactly at a harmonic, one unit either side of those, and steps in between.
     const int32_t bin = kCombLastCentre + 1;
@@ -139,6 +139,11 @@ TEST(CombSteps, HarmonicsBelowABinAreThoseOfTheIntegerDivision)
         comb.step = step;
         const auto plain = static_cast<int32_t>(std::min<uint64_t>(kCombHarmonicLimit - 1, (end - 1) / step));
         ASSERT_EQ(comb.HarmonicsBelow(bin), plain) << step;
+        // Searched from any guess: right, near, far on either side, past the ends.
+        for (const int32_t guess : {plain, plain - 2, plain - 1, plain + 1, plain + 2, 0, -7,
+                                    kCombHarmonicLimit - 1, kCombHarmonicLimit, 1000}) {
+            ASSERT_EQ(comb.HarmonicsBelow(bin, guess), plain) << step << " from " << guess;
+        }
     }
 }
 
