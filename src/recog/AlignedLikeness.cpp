@@ -198,13 +198,12 @@ double BoundOver(const TCommandTraj& utterance, bool distinctIds, const TFrameSe
 
 }  // namespace
 
-double TAlignedMatcher::BlockDistanceAtLeast(const TCompactScores& frames,
-                                             const std::vector<int32_t>& storedIds) const
+double TAlignedMatcher::BlockDistanceAtLeast(const TCompactScores& frames, const std::vector<int32_t>& storedIds,
+                                             double giveUpAbove) const
 {
     return BoundOver(utterance_, distinctIds_, frames_, BoundFrames(), frames, storedIds,
-                     [](const TBoundFrames& a, const TCompactScores& b) {
-                         return CoarseAlignedDistanceAtLeast(a, b, kBandShare, std::numeric_limits<double>::infinity(),
-                                                             kBlockFrames);
+                     [giveUpAbove](const TBoundFrames& a, const TCompactScores& b) {
+                         return CoarseAlignedDistanceAtLeast(a, b, kBandShare, giveUpAbove, kBlockFrames);
                      });
 }
 

@@ -34,10 +34,12 @@ public:
 
     // Never above Distance(stored) for the stored trajectory of column ids storedIds whose StoredSpeechFrames
     // are frames in compact form: the alignment over blocks of 3 by 2 frames (CoarseAlignmentBound.h), a sixth
-    // of the full alignment's cells; cheap enough for every take of a large vocabulary.
-    double BlockDistanceAtLeast(const TCompactScores& frames, const std::vector<int32_t>& storedIds) const;
+    // of the full alignment's cells; cheap enough for every take of a large vocabulary. Infinity once it is sure
+    // that Distance(stored) > giveUpAbove.
+    double BlockDistanceAtLeast(const TCompactScores& frames, const std::vector<int32_t>& storedIds,
+                                double giveUpAbove = std::numeric_limits<double>::infinity()) const;
     // Tighter and dearer: the alignment over the compact frames themselves (AlignedDistanceBound.h), the same
-    // way, except that it gives infinity once it is sure that Distance(stored) > giveUpAbove.
+    // way.
     // Both give infinity where Distance is sure to (no shared id, no frames), 0 where nothing can be said
     // (storedIds not one per column of frames, values beyond what floats hold safely), and may be asked from
     // several threads at once.

@@ -7,13 +7,19 @@
 
 namespace {
 
+// Where the first bounds give up below a floor, a few commands are bounded at a time and the best of them scored
+// before the next few: the runner-up so far lets most takes after the first few be given up early. Otherwise
+// every command is bounded first, so that the best are scored first.
+constexpr size_t kCommandsAtATime = 4;
+
 struct TCommandBounds {
     std::vector<double> Takes;   // one per take
     double Highest = 0.0;        // a command without takes scores 0
 };
 
-// next: the command bounded after this one, if any.
-TCommandBounds BoundsOf(const TVoiceCommandModel& model, const TVoiceCommandModel* next, const TTakeMatcher& matcher)
+// next: the command bounded after this one, if any. A take sure to score below floor keeps floor as its bound.
+TCommandBounds BoundsOf(const TVoiceCommandModel& model, const TVoiceCommandModel* next, const TTakeMatcher& matcher,
+                        double floor)
 {
     TCommandBounds bounds;
     const bool withForms = model.Forms.size() == model.Trajectories.size();
@@ -22,9 +28,10 @@ TCommandBounds BoundsOf(const TVoiceCommandModel& model, const TVoiceCommandMode
             matcher.ReadAhead(model.Forms[take + 1]);
         else if (next != nullptr && !next->Forms.empty())
             matcher.ReadAhead(next->Forms.front());
-        const double bound = withForms ? matcher.QuickAtMost(model.Forms[take], model.Trajectories[take].Ids)
-                                       : std::numeric_limits<double>::infinity();
-        bounds.Takes.push_back(std::isnan(bound) ? std::numeric_limits<double>::infinity() : bound);
+        const double bound = withForms
+                                 ? matcher.QuickAtMost(model.Forms[take], model.Trajectories[take].Ids, floor)
+                                 : std::numeric_limits<double>::infinity();
+        bounds.Takes.push_back(std::isnan(bound) ? std::numeric_limits<double>::infinity() : std::max(floor, bound));
         bounds.Highest = std::max(bounds.Highest, bounds.Takes.back());
     }
     return bounds;
@@ -71,28 +78,31 @@ void Tighten(const TVoiceCommandModel& model, const TTakeMatcher& matcher, doubl
 
 void ScoreContenders(const std::vector<std::unique_ptr<TVoiceCommandModel>>& models, const TTakeMatcher& matcher)
 {
-    std::vector<TCommandBounds> bounds;
-    bounds.reserve(models.size());
-    for (size_t i = 0; i < models.size(); ++i)
-        bounds.push_back(BoundsOf(*models[i], i + 1 < models.size() ? models[i + 1].get() : nullptr, matcher));
-    std::vector<size_t> order(models.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return bounds[a].Highest > bounds[b].Highest; });
     TTopTwo top;
     const auto leaveWithBound = [&models](size_t index, double bound) {
         models[index]->LastScore = std::clamp(bound, 0.0, 1.0);
         models[index]->LastScoreExact = false;
     };
-    size_t next = 0;
-    for (; next < order.size() && !top.Unchanged(bounds[order[next]].Highest); ++next) {
-        TCommandBounds& command = bounds[order[next]];
-        Tighten(*models[order[next]], matcher, top.Second(), command);
-        if (top.Unchanged(command.Highest))
-            leaveWithBound(order[next], command.Highest);
-        else
-            top.Add(models[order[next]]->ScoreWith(matcher, command.Takes));
+    std::vector<TCommandBounds> bounds(models.size());
+    std::vector<size_t> order;
+    const size_t group = matcher.QuickAtMostGivesUp() ? kCommandsAtATime : models.size();
+    for (size_t first = 0; first < models.size(); first += group) {
+        const size_t end = std::min(models.size(), first + group);
+        for (size_t i = first; i < end; ++i)
+            bounds[i] = BoundsOf(*models[i], i + 1 < models.size() ? models[i + 1].get() : nullptr, matcher,
+                                 top.Second());
+        order.resize(end - first);
+        std::iota(order.begin(), order.end(), first);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return bounds[a].Highest > bounds[b].Highest; });
+        for (const size_t index : order) {
+            TCommandBounds& command = bounds[index];
+            if (!top.Unchanged(command.Highest))
+                Tighten(*models[index], matcher, top.Second(), command);
+            if (top.Unchanged(command.Highest))
+                leaveWithBound(index, command.Highest);
+            else
+                top.Add(models[index]->ScoreWith(matcher, command.Takes));
+        }
     }
-    for (; next < order.size(); ++next)
-        leaveWithBound(order[next], bounds[order[next]].Highest);
 }

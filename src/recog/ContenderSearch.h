@@ -1,9 +1,10 @@
 #pragma once
 // Recognition in a large vocabulary: what is shown of an utterance is the best command with its score and the
-// runner-up's score (Like and Distance). A first pass bounds every take cheaply from its compact form; the
-// commands are then taken from the highest bound down, until no command left could reach the best or the
-// runner-up. One that still could gets the matcher's dearer bound at the runner-up's score first, and is
-// matched in full only if that too leaves it in the race.
+// runner-up's score (Like and Distance). Every take is bounded cheaply from its compact form, every command at
+// once or, where the bound can give up below the runner-up so far, a few at a time; the commands bounded are
+// then taken from the highest bound down, while one could still reach the best or the runner-up. One that
+// could gets the matcher's dearer bound at the runner-up's score first, and is matched in full only if that too
+// leaves it in the race.
 #include <memory>
 #include <vector>
 

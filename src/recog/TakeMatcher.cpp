@@ -47,10 +47,13 @@ double TTakeMatcher::Likeness(const TCommandTraj& stored, const TTakeForms& form
     return Likeness(stored, floor);
 }
 
-double TTakeMatcher::QuickAtMost(const TTakeForms& forms, const std::vector<int32_t>& ids) const
+double TTakeMatcher::QuickAtMost(const TTakeForms& forms, const std::vector<int32_t>& ids, double floor) const
 {
-    if (aligned_)
-        return forms.Frames ? LikenessAtMost(aligned_->BlockDistanceAtLeast(*forms.Frames, ids)) : kNoBound;
+    if (aligned_) {
+        return forms.Frames ? LikenessAtMost(aligned_->BlockDistanceAtLeast(*forms.Frames, ids,
+                                                                              DistanceBelowLikeness(floor)))
+                            : kNoBound;
+    }
     return forms.Rows ? ClassicBound().AtMost(*forms.Rows, ids) : kNoBound;
 }
 

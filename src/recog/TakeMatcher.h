@@ -23,9 +23,12 @@ public:
     double Likeness(const TCommandTraj& stored, double floor = 0.0) const;
     // The same for a take of these forms, from what they hold where that serves (the same likeness).
     double Likeness(const TCommandTraj& stored, const TTakeForms& forms, double floor) const;
-    // Never below Likeness of the take with these forms (column ids ids); cheap, for every take of a vocabulary.
-    // Infinity for a take without a compact form for this mode.
-    double QuickAtMost(const TTakeForms& forms, const std::vector<int32_t>& ids) const;
+    // Never below Likeness of the take with these forms (column ids ids), except that it may come out below floor
+    // once Likeness is sure to be below floor; cheap, for every take of a vocabulary. Infinity for a take without
+    // a compact form for this mode.
+    double QuickAtMost(const TTakeForms& forms, const std::vector<int32_t>& ids, double floor = 0.0) const;
+    // Whether QuickAtMost gives up below a floor, and so costs less once there are scores to beat.
+    bool QuickAtMostGivesUp() const { return aligned_.has_value(); }
     // Asks memory for what QuickAtMost reads of a take with these forms, to be at hand when its turn comes: in a
     // first pass over a vocabulary each take's form lies in memory of its own, and would begin with cache misses.
     void ReadAhead(const TTakeForms& forms) const;

@@ -99,11 +99,13 @@ void ExpectBoundsHold(const TCommandTraj& utterance, const TCommandTraj& stored,
                 continue;
             for (const double share : {0.0, 0.5, 0.9, 0.999, 1.001, 2.0}) {
                 const double giveUpAbove = exact * share;
-                const double bound = matcher.DistanceAtLeast(compact, stored.Ids, giveUpAbove);
-                if (std::isinf(bound))
-                    EXPECT_GT(exact, giveUpAbove) << where << ", giving up above " << giveUpAbove;
-                else
-                    EXPECT_LE(bound, exact) << where << ", giving up above " << giveUpAbove;
+                for (const double bound : {matcher.BlockDistanceAtLeast(compact, stored.Ids, giveUpAbove),
+                                           matcher.DistanceAtLeast(compact, stored.Ids, giveUpAbove)}) {
+                    if (std::isinf(bound))
+                        EXPECT_GT(exact, giveUpAbove) << where << ", giving up above " << giveUpAbove;
+                    else
+                        EXPECT_LE(bound, exact) << where << ", giving up above " << giveUpAbove;
+                }
             }
         }
     }
