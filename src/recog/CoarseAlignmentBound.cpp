@@ -41,36 +41,47 @@ TGridFrames StoredBlocksOf(const TBoundFrames& utterance, const TCompactScores& 
 // The cheapest chains through one block row of `rows` rows, ending at each block of low..high: entry[J] is the
 // cheapest chain before the row that may go on at block J, costs[J] the block cells' costs, framesPerBlock the
 // frames of every block but the last. A run of L blocks holds at least `rows` cells and one in each block; one
-// of three blocks and more crosses every block between its ends whole, a cell per frame.
-void CheapestRuns(size_t rows, size_t framesPerBlock, size_t low, size_t high, const std::vector<double>& entry,
-                  const std::vector<double>& costs, std::vector<double>& ending)
+// of three blocks and more crosses every block between its ends whole, a cell per frame. crossed is scratch of
+// the row's size. Gives the cheapest of them.
+double CheapestRuns(size_t rows, size_t framesPerBlock, size_t low, size_t high, const double* entry,
+                    const double* costs, double* crossed, double* ending)
 {
     const auto extra = [rows](size_t blocks) { return static_cast<double>(rows > blocks ? rows - blocks : 0); };
     const double allRows = static_cast<double>(rows);
     const double extraForTwo = extra(2);
     const double extraForThree = extra(3);
     const double whole = static_cast<double>(framesPerBlock);
-    // The cheapest runs begun before block J whose blocks after the first are crossed whole up to J, for the
-    // last two J.
-    double crossedBefore = kUnreachable, crossed = kUnreachable;
-    for (size_t J = low; J <= high; ++J) {
+    // crossed[J]: the cheapest runs begun before block J whose blocks after the first are crossed whole up to J.
+    // A chain from block to block, so it goes first, alone; the rest is the same for every block.
+    crossed[low] = kUnreachable;
+    for (size_t J = low + 1; J <= high; ++J)
+        crossed[J] = whole * costs[J] + std::min(crossed[J - 1], entry[J - 1] + costs[J - 1]);
+    const auto oneOrTwo = [&](size_t J) {
         double cheapest = entry[J] + allRows * costs[J];
-        if (J >= low + 1) {
+        if (J > low) {
             const double two = costs[J - 1] + costs[J];
             const double least = std::min(costs[J - 1], costs[J]);
             cheapest = std::min(cheapest, entry[J - 1] + (two + extraForTwo * least));
-            if (J >= low + 2) {
-                const double byRows = costs[J - 2] + two + extraForThree * std::min(least, costs[J - 2]);
-                const double byFrames = costs[J - 2] + whole * costs[J - 1] + costs[J];
-                cheapest = std::min(cheapest, entry[J - 2] + std::max(byRows, byFrames));
-                // Four blocks and more: begun at J - 3 or before, crossing J - 2 and J - 1 whole.
-                cheapest = std::min(cheapest, whole * costs[J - 1] + crossedBefore + costs[J]);
-            }
-            crossedBefore = crossed;
-            crossed = whole * costs[J] + std::min(crossed, entry[J - 1] + costs[J - 1]);
         }
-        ending[J] = cheapest;
+        return cheapest;
+    };
+    ending[low] = oneOrTwo(low);
+    if (high > low)
+        ending[low + 1] = oneOrTwo(low + 1);
+    for (size_t J = low + 2; J <= high; ++J) {
+        const double two = costs[J - 1] + costs[J];
+        const double least = std::min(costs[J - 1], costs[J]);
+        double cheapest = std::min(entry[J] + allRows * costs[J], entry[J - 1] + (two + extraForTwo * least));
+        const double byRows = costs[J - 2] + two + extraForThree * std::min(least, costs[J - 2]);
+        const double byFrames = costs[J - 2] + whole * costs[J - 1] + costs[J];
+        cheapest = std::min(cheapest, entry[J - 2] + std::max(byRows, byFrames));
+        // Four blocks and more: begun at J - 3 or before, crossing J - 2 and J - 1 whole.
+        ending[J] = std::min(cheapest, whole * costs[J - 1] + crossed[J - 2] + costs[J]);
     }
+    double cheapest = kUnreachable;
+    for (size_t J = low; J <= high; ++J)
+        cheapest = std::min(cheapest, ending[J]);
+    return cheapest;
 }
 
 }  // namespace
@@ -88,7 +99,7 @@ double CoarseAlignedDistanceAtLeast(const TBoundFrames& utterance, const TCompac
     const size_t rowsPerBlock = utterance.RowsPerBlock;
     const size_t columnBlocks = stored.Count();
     std::vector<double> previous(columnBlocks, kUnreachable), current(columnBlocks, kUnreachable);
-    std::vector<double> entry(columnBlocks), costs(columnBlocks);
+    std::vector<double> entry(columnBlocks), costs(columnBlocks), crossed(columnBlocks);
     const size_t operations = 8 * (n + m);
     for (size_t first = 0, I = 0; first < n; first += rowsPerBlock, ++I) {
         const size_t last = std::min(n, first + rowsPerBlock) - 1;
@@ -103,9 +114,8 @@ double CoarseAlignedDistanceAtLeast(const TBoundFrames& utterance, const TCompac
                 entry[J] = std::min(previous[J], J > 0 ? previous[J - 1] : kUnreachable);
         }
         std::fill(current.begin(), current.end(), kUnreachable);
-        CheapestRuns(last - first + 1, framesPerBlock, low, high, entry, costs, current);
-        const double cheapest = *std::min_element(current.begin() + static_cast<ptrdiff_t>(low),
-                                                  current.begin() + static_cast<ptrdiff_t>(high) + 1);
+        const double cheapest = CheapestRuns(last - first + 1, framesPerBlock, low, high, entry.data(), costs.data(),
+                                             crossed.data(), current.data());
         if (SafeDistance(cheapest, utterance, m, operations) > giveUpAbove)
             return kUnreachable;
         std::swap(previous, current);
