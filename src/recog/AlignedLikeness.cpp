@@ -19,6 +19,11 @@ constexpr double kDistanceScale = 0.05; // a root mean square frame difference o
 // sixth of the full alignment's cells and leave it only the takes near the runner-up.
 constexpr size_t kBlockRows = 3;
 constexpr size_t kBlockFrames = 2;
+// Where a take may be given up, blocks of 6 by 4 go first: at about two fifths of the cost they give up on most
+// takes far from the runner-up, though they come to a little over half the distance where 3 by 2 come to four
+// fifths.
+constexpr size_t kFirstLookRows = 6;
+constexpr size_t kFirstLookFrames = 4;
 
 // The speech rows in groups of kRowsPerFrame (the last group may be shorter), each frame the mean score of
 // the given columns above what the background scores, square-rooted: the scores carry the atom's level, and
@@ -168,49 +173,52 @@ double TAlignedMatcher::DistanceOver(const std::vector<size_t>& utteranceColumns
     return AlignedFrameDistance(allInOrder ? frames_ : selected, storedFrames, kBandShare, giveUpAbove);
 }
 
-const TBoundFrames& TAlignedMatcher::BoundFrames() const
+const TBoundFrames& TAlignedMatcher::BoundFrames(TLazyBoundFrames& lazy, size_t rowsPerBlock) const
 {
-    std::call_once(boundFramesMade_, [this] { boundFrames_ = std::make_unique<TBoundFrames>(frames_, kBlockRows); });
-    return *boundFrames_;
+    std::call_once(lazy.Made, [&] { lazy.Frames = std::make_unique<TBoundFrames>(frames_, rowsPerBlock); });
+    return *lazy.Frames;
 }
-
-namespace {
 
 // Usually both come from the same phoneme set, and the utterance's frames serve as they are: a bound then takes
 // them with the compact frames; otherwise with the columns both have, in the stored trajectory's order.
 template <class TBound>
-double BoundOver(const TCommandTraj& utterance, bool distinctIds, const TFrameSeries& frames,
-                 const TBoundFrames& boundFrames, const TCompactScores& compact, const std::vector<int32_t>& storedIds,
-                 TBound bound)
+double TAlignedMatcher::BoundOver(TLazyBoundFrames& lazy, size_t rowsPerBlock, const TCompactScores& compact,
+                                  const std::vector<int32_t>& storedIds, TBound bound) const
 {
     if (storedIds.size() != compact.Width)
         return 0.0;   // frames of another trajectory: nothing is known
-    if (distinctIds && storedIds == utterance.Ids)
-        return bound(boundFrames, compact);
-    const TSharedColumns shared = SharedColumns(utterance.Ids, storedIds);
+    if (distinctIds_ && storedIds == utterance_.Ids)
+        return bound(BoundFrames(lazy, rowsPerBlock), compact);
+    const TSharedColumns shared = SharedColumns(utterance_.Ids, storedIds);
     if (shared.Stored.empty())
         return std::numeric_limits<double>::infinity();
-    if (shared.Utterance == AllColumns(utterance) && shared.Stored.size() == compact.Width)
-        return bound(boundFrames, compact);
-    return bound(TBoundFrames(SelectColumns(frames, shared.Utterance), kBlockRows),
+    if (shared.Utterance == AllColumns(utterance_) && shared.Stored.size() == compact.Width)
+        return bound(BoundFrames(lazy, rowsPerBlock), compact);
+    return bound(TBoundFrames(SelectColumns(frames_, shared.Utterance), rowsPerBlock),
                  SelectColumns(compact, shared.Stored));
 }
-
-}  // namespace
 
 double TAlignedMatcher::BlockDistanceAtLeast(const TCompactScores& frames, const std::vector<int32_t>& storedIds,
                                              double giveUpAbove) const
 {
-    return BoundOver(utterance_, distinctIds_, frames_, BoundFrames(), frames, storedIds,
-                     [giveUpAbove](const TBoundFrames& a, const TCompactScores& b) {
-                         return CoarseAlignedDistanceAtLeast(a, b, kBandShare, giveUpAbove, kBlockFrames);
-                     });
+    const auto blocksOf = [giveUpAbove](size_t framesPerBlock) {
+        return [giveUpAbove, framesPerBlock](const TBoundFrames& a, const TCompactScores& b) {
+            return CoarseAlignedDistanceAtLeast(a, b, kBandShare, giveUpAbove, framesPerBlock);
+        };
+    };
+    double firstLook = 0.0;
+    if (std::isfinite(giveUpAbove)) {
+        firstLook = BoundOver(firstLookFrames_, kFirstLookRows, frames, storedIds, blocksOf(kFirstLookFrames));
+        if (std::isinf(firstLook))
+            return firstLook;
+    }
+    return std::max(firstLook, BoundOver(boundFrames_, kBlockRows, frames, storedIds, blocksOf(kBlockFrames)));
 }
 
 double TAlignedMatcher::DistanceAtLeast(const TCompactScores& frames, const std::vector<int32_t>& storedIds,
                                         double giveUpAbove) const
 {
-    return BoundOver(utterance_, distinctIds_, frames_, BoundFrames(), frames, storedIds,
+    return BoundOver(boundFrames_, kBlockRows, frames, storedIds,
                      [giveUpAbove](const TBoundFrames& a, const TCompactScores& b) {
                          return AlignedDistanceAtLeast(a, b, kBandShare, giveUpAbove);
                      });

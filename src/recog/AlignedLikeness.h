@@ -35,7 +35,7 @@ public:
     // Never above Distance(stored) for the stored trajectory of column ids storedIds whose StoredSpeechFrames
     // are frames in compact form: the alignment over blocks of 3 by 2 frames (CoarseAlignmentBound.h), a sixth
     // of the full alignment's cells; cheap enough for every take of a large vocabulary. Infinity once it is sure
-    // that Distance(stored) > giveUpAbove.
+    // that Distance(stored) > giveUpAbove; where it may give up, blocks of 6 by 4 are asked first.
     double BlockDistanceAtLeast(const TCompactScores& frames, const std::vector<int32_t>& storedIds,
                                 double giveUpAbove = std::numeric_limits<double>::infinity()) const;
     // Tighter and dearer: the alignment over the compact frames themselves (AlignedDistanceBound.h), the same
@@ -51,13 +51,23 @@ private:
     double DistanceOver(const std::vector<size_t>& utteranceColumns, const TFrameSeries& storedFrames,
                         double giveUpAbove) const;
 
+    // The frames readied for the bounds in blocks of some rows, made by the first bound that asks, since only large
+    // vocabularies ask.
+    struct TLazyBoundFrames {
+        std::once_flag Made;
+        std::unique_ptr<TBoundFrames> Frames;
+    };
+    const TBoundFrames& BoundFrames(TLazyBoundFrames& lazy, size_t rowsPerBlock) const;
+    // A bound of the stored frames in compact form (column ids storedIds) from the utterance's frames in blocks of
+    // rowsPerBlock rows, with the columns both have.
+    template <class TBound>
+    double BoundOver(TLazyBoundFrames& lazy, size_t rowsPerBlock, const TCompactScores& compact,
+                     const std::vector<int32_t>& storedIds, TBound bound) const;
+
     const TCommandTraj& utterance_;
     TFrameSeries frames_;   // the utterance's speech frames over all its columns
     bool distinctIds_;      // no id twice among the utterance's columns
-    // The frames readied for the bounds, made by the first bound asked for, since only large vocabularies ask.
-    const TBoundFrames& BoundFrames() const;
-    mutable std::once_flag boundFramesMade_;
-    mutable std::unique_ptr<TBoundFrames> boundFrames_;
+    mutable TLazyBoundFrames boundFrames_, firstLookFrames_;
 };
 
 // The speech frames Distance makes of a stored trajectory, over all its columns in its own order: what a

@@ -39,7 +39,7 @@ TCompactScores CompactFrames(const TCommandTraj& stored)
 struct TBlockSize {
     size_t Rows, Frames;
 };
-const TBlockSize kBlockSizes[] = {{1, 1}, {3, 2}, {2, 3}, {5, 1}, {1, 4}};
+const TBlockSize kBlockSizes[] = {{1, 1}, {3, 2}, {6, 4}, {2, 3}, {5, 1}, {1, 4}};
 
 // The alignment over blocks against the exact distance of the speech frames of two trajectories of the same
 // columns, at several bands, and its giving up at thresholds around it.
