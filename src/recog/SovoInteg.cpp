@@ -26,8 +26,14 @@ double MiddleValue(const TSortedValues& sorted, int32_t h, int32_t plainLimit)
 TVRAtomIntegrator::TVRAtomIntegrator(double durationMs)
     : windowLength_(static_cast<int32_t>(std::nearbyint(durationMs * kSampleRate / 1000.0 / kHopSize)))
 {
-    ring_.resize(static_cast<size_t>(std::max(windowLength_, 0)) + 1);
-    pushed_.resize(ring_.size());
+}
+
+void TVRAtomIntegrator::TakeMemoryOf(TVRAtomIntegrator& old)
+{
+    if (ring_.empty() && old.windowLength_ == windowLength_) {
+        ring_ = std::move(old.ring_);
+        pushed_ = std::move(old.pushed_);
+    }
 }
 
 void TVRAtomIntegrator::Push(const TAtom& atom, bool last)
@@ -38,6 +44,10 @@ void TVRAtomIntegrator::Push(const TAtom& atom, bool last)
 
 TAtom& TVRAtomIntegrator::Incoming()
 {
+    if (ring_.empty()) {
+        ring_.resize(static_cast<size_t>(std::max(windowLength_, 0)) + 1);
+        pushed_.resize(ring_.size());
+    }
     // The slot after the newest; in a full window (as many atoms as slots) the oldest one's, which is past
     // emitting: the middle is never the oldest of two or more.
     return ring_[Slot(count_)];

@@ -20,6 +20,9 @@ public:
     void PushIncoming(bool last);
     // Drains the window at the end of an utterance, emitting one atom per dropped atom.
     void Flush();
+    // Takes over the memory of old, an integrator of the same window to be dropped, for a fresh start that
+    // should not fault in and clear hundreds of kilobytes of atoms again.
+    void TakeMemoryOf(TVRAtomIntegrator& old);
 
     int32_t WindowLength() const { return windowLength_; }
 
@@ -38,7 +41,8 @@ private:
     void IntegrateAndEmit();
     void Forget(const TPushed& atom);   // an atom leaves the window
 
-    // Oldest first, at most windowLength_ + 1 atoms; rings so that sliding moves no atoms.
+    // Oldest first, at most windowLength_ + 1 atoms; rings so that sliding moves no atoms. Made by the first
+    // atom, so that an integrator made to take over another's memory never makes its own.
     std::vector<TAtom> ring_;
     std::vector<TPushed> pushed_;
     size_t first_ = 0;      // ring index of the oldest atom

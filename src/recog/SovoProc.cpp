@@ -66,6 +66,7 @@ void TTeskProcessor::TakeMemoryOf(TTeskProcessor& old)
     madeAtoms_.TakeSparesOf(old.madeAtoms_);
     // Last, so that the next utterance writes into them first: the blocks old handed its atoms over in.
     madeAtoms_.Reclaim(old.Atoms);
+    integrator_.TakeMemoryOf(old.integrator_);
 }
 
 void TTeskProcessor::AddSamples(const int16_t* samples, int32_t count)

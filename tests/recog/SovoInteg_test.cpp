@@ -90,6 +90,34 @@ TEST_F(Integrator, LongUtteranceEmitsPushedPlusWindowMinusOne)
     EXPECT_EQ(emitted.back().tag, 30 + 35);
 }
 
+// A fresh start takes over the memory of an integrator left in the middle of an utterance, none of its state:
+// it emits what a new one emits.
+TEST_F(Integrator, OneTakingOverAnothersMemoryStartsWithAnEmptyWindow)
+{
+    for (int32_t i = 0; i < 100; ++i)
+        integrator.Push(Tagged(i, 0.9, 100.0 + i, i, i % 3 == 0), false);
+    TVRAtomIntegrator made(200.0), taking(200.0);
+    taking.TakeMemoryOf(integrator);
+    std::vector<Emitted> fromMade, fromTaking;
+    made.OnAtom = [&](const TAtom& atom, bool last) { fromMade.push_back({atom.SampleCount, last, atom}); };
+    taking.OnAtom = [&](const TAtom& atom, bool last) { fromTaking.push_back({atom.SampleCount, last, atom}); };
+    for (int32_t i = 0; i < 5; ++i) {
+        made.Push(Tagged(i, 0.1 * i, 200.0, 1.0, i == 2), false);
+        taking.Push(Tagged(i, 0.1 * i, 200.0, 1.0, i == 2), false);
+    }
+    made.Flush();
+    taking.Flush();
+    ASSERT_EQ(fromTaking.size(), fromMade.size());
+    for (size_t i = 0; i < fromMade.size(); ++i) {
+        EXPECT_EQ(fromTaking[i].tag, fromMade[i].tag) << i;
+        EXPECT_EQ(fromTaking[i].last, fromMade[i].last) << i;
+        EXPECT_EQ(fromTaking[i].atom.Voicing, fromMade[i].atom.Voicing) << i;
+        EXPECT_EQ(fromTaking[i].atom.MainTone, fromMade[i].atom.MainTone) << i;
+        EXPECT_EQ(fromTaking[i].atom.Energy, fromMade[i].atom.Energy) << i;
+        EXPECT_EQ(fromTaking[i].atom.Quiet, fromMade[i].atom.Quiet) << i;
+    }
+}
+
 TEST_F(Integrator, VoicingMedianIsPlainUpToMiddleTenThenMeanOfThree)
 {
     // Voicing values i / 100 pushed in reverse, so that sorting matters.
