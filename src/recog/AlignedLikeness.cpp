@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 #include <set>
+#include <utility>
 
 #include "AlignedDistanceBound.h"
 #include "CoarseAlignmentBound.h"
@@ -82,11 +83,13 @@ TCompactScores SelectColumns(const TCompactScores& scores, const std::vector<siz
     selected.Width = columns.size();
     for (const size_t column : columns)
         selected.Step.push_back(scores.Step[column]);
-    selected.Codes.reserve(scores.Count() * columns.size());
+    std::vector<uint8_t> codes;
+    codes.reserve(scores.Count() * columns.size());
     for (size_t i = 0; i < scores.Count(); ++i) {
         for (const size_t column : columns)
-            selected.Codes.push_back(scores.Row(i)[column]);
+            codes.push_back(scores.Row(i)[column]);
     }
+    selected.Codes = std::move(codes);
     return selected;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -31,8 +32,8 @@ std::optional<TCompactScores> CompactScoresOf(const std::vector<const double*>& 
             return std::nullopt;   // too large or too small to divide into steps
         perStep[c] = compact.Step[c] > 0.0 ? 1.0 / compact.Step[c] : 0.0;
     }
-    compact.Codes.resize(rows.size() * width);
-    uint8_t* code = compact.Codes.data();
+    std::vector<uint8_t> codes(rows.size() * width);
+    uint8_t* code = codes.data();
     for (const double* row : rows) {
         for (size_t c = 0; c < width; ++c, ++code) {
             // Rounded to the nearest code, off by at most half a step and a little rounding; the smallest values
@@ -41,5 +42,6 @@ std::optional<TCompactScores> CompactScoresOf(const std::vector<const double*>& 
             *code = static_cast<uint8_t>(row[c] == 0.0 ? 0.0 : std::max(nearest, 1.0));
         }
     }
+    compact.Codes = std::move(codes);
     return compact;
 }

@@ -7,10 +7,12 @@
 #include <optional>
 #include <vector>
 
+#include "CodeBytes.h"
+
 struct TCompactScores {
     size_t Width = 0;              // values per row
     std::vector<double> Step;      // per column: a value lies within Step of Step × its code
-    std::vector<uint8_t> Codes;    // row after row
+    TCodeBytes Codes;              // row after row
 
     size_t Count() const { return Width == 0 ? 0 : Codes.size() / Width; }
     const uint8_t* Row(size_t index) const { return Codes.data() + index * Width; }

@@ -188,45 +188,75 @@ void ThrowUnlessWritten(TWriteResult result, const std::string& fileName)
 
 std::string ResolveModelPath(const std::string& path)
 {
+    // A path written as resolving writes it, that exists as it is, is its own answer: one lookup rather than
+    // one per component (every path the program made itself is such a path).
+    std::string written = (!path.empty() && IsSeparator(path.front())) ? "/" : "";
+    for (const std::string& component : SplitComponents(path))
+        AppendComponent(written, component);
+    std::error_code error;
+    if (written == path && !path.empty() && fs::exists(fs::symlink_status(path, error)))
+        return path;
     return TModelPathResolver().Resolve(path);
 }
 
 // The name under which component exists in directory: as written if so, else the first entry in byte order
-// that equals it ignoring ASCII case.
+// that equals it ignoring ASCII case. A directory looked in a second time is listed, which then answers without a
+// lookup of each name; one that could not be listed to its end (it may be searched but not read) leaves the names
+// it lacks to be looked up on their own.
 std::optional<std::string> TModelPathResolver::FindEntry(const std::string& directory, const std::string& component)
 {
-    const fs::path dir = DirectoryOrCurrent(directory);
-    std::error_code error;
-    if (component == "." || component == ".." || fs::exists(fs::symlink_status(dir / component, error)))
+    if (component == "." || component == "..")
         return component;
-    auto listing = listings_.find(directory);
-    if (listing == listings_.end()) {
-        listing = listings_.emplace(directory, std::map<std::string, std::string>{}).first;
-        for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-            std::string name = it->path().filename().string();
-            auto [entry, added] = listing->second.try_emplace(UpperAscii(name), name);
-            if (!added && name < entry->second)
-                entry->second = std::move(name);
-        }
-    }
-    const auto entry = listing->second.find(UpperAscii(component));
-    if (entry == listing->second.end())
+    TListing& listing = listings_[directory];
+    if (!listing.Listed && ++listing.LookedIn > 1)
+        List(directory, listing);
+    std::error_code error;
+    if (listing.Names.count(component) > 0 ||
+        (!listing.Whole && fs::exists(fs::symlink_status(DirectoryOrCurrent(directory) / component, error))))
+        return component;
+    if (!listing.Listed)
+        List(directory, listing);
+    const auto entry = listing.ByUpperCase.find(UpperAscii(component));
+    if (entry == listing.ByUpperCase.end())
         return std::nullopt;
     return entry->second;
 }
 
+void TModelPathResolver::List(const std::string& directory, TListing& listing)
+{
+    listing.Listed = true;
+    std::error_code error;
+    for (fs::directory_iterator it(DirectoryOrCurrent(directory), error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        auto [entry, added] = listing.ByUpperCase.try_emplace(UpperAscii(name), name);
+        if (!added && name < entry->second)
+            entry->second = name;
+        listing.Names.insert(std::move(name));
+    }
+    listing.Whole = !error;
+}
+
 std::string TModelPathResolver::Resolve(const std::string& path)
 {
-    std::string resolved = (!path.empty() && IsSeparator(path.front())) ? "/" : "";
-    bool found = true;
+    const std::string directory = DirectoryPart(path);
+    auto known = directories_.find(directory);
+    if (known == directories_.end()) {
+        const TResolved root{(!path.empty() && IsSeparator(path.front())) ? "/" : "", true};
+        known = directories_.emplace(directory, ResolveComponents(directory, root)).first;
+    }
+    return ResolveComponents(NamePart(path), known->second).Path;
+}
+
+TModelPathResolver::TResolved TModelPathResolver::ResolveComponents(const std::string& path, TResolved from)
+{
     for (const std::string& component : SplitComponents(path)) {
         std::optional<std::string> entry;
-        if (found)
-            entry = FindEntry(resolved, component);
-        found = entry.has_value();
-        AppendComponent(resolved, found ? *entry : component);
+        if (from.Found)
+            entry = FindEntry(from.Path, component);
+        from.Found = entry.has_value();
+        AppendComponent(from.Path, from.Found ? *entry : component);
     }
-    return resolved;
+    return from;
 }
 
 bool StaysInModelFolder(const std::string& path)

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,17 +21,36 @@
 std::string ResolveModelPath(const std::string& path);
 
 // ResolveModelPath for many paths of one folder: a directory listed to find a name written in another letter
-// case (as descriptions written in upper case name every trajectory) is listed once, not once per name. It
-// remembers what each directory held when it was first listed, so one serves one loading of a folder.
+// case (as descriptions written in upper case name every trajectory) is listed once, not once per name, and the
+// directory part of a path, as written, is resolved once: only the file's own name is looked up every time, in
+// its directory's listing once a second name is looked for there (a folder's files share one). It remembers what
+// each directory held when it was first listed, so one serves one loading of a folder.
 class TModelPathResolver {
 public:
     std::string Resolve(const std::string& path);
 
 private:
+    struct TResolved {
+        std::string Path;
+        bool Found = true;   // every component so far exists; after one that does not, the rest stays as written
+    };
+
+    TResolved ResolveComponents(const std::string& path, TResolved from);
     std::optional<std::string> FindEntry(const std::string& directory, const std::string& component);
 
-    // Per listed directory: each name upper-cased, with the first entry in byte order that has it.
-    std::map<std::string, std::map<std::string, std::string>> listings_;
+    // Per directory part as written: what it resolved to.
+    std::map<std::string, TResolved> directories_;
+    struct TListing {
+        bool Listed = false;
+        bool Whole = false;   // listed to its end: a name it lacks is not there
+        int LookedIn = 0;
+        std::set<std::string> Names;
+        std::map<std::string, std::string> ByUpperCase;   // each name upper-cased, the first entry in byte order
+    };
+    static void List(const std::string& directory, TListing& listing);
+
+    // Per directory looked in.
+    std::map<std::string, TListing> listings_;
 };
 
 // Whether a path named inside a model file stays in that file's folder: relative, without a drive, and never

@@ -1,6 +1,7 @@
 #include "TakeFormsCache.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,33 +16,60 @@
 namespace {
 
 constexpr uint32_t kMagic = 0x46544c50;     // "PLTF" read on a host of the same byte order
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 constexpr uint64_t kPrime = 0x100000001b3ull;
 
-// A running check of everything written or read, taken in the same pieces on both sides.
+// A running check of everything written or read, taken in the same pieces on both sides. With more than one lane,
+// words go that many at a time into as many lanes, whose multiplications then do not wait for one another: a
+// cache is tens of megabytes, checked at every start.
+template <size_t kLanes>
 class TCheck {
 public:
+    TCheck()
+    {
+        for (size_t lane = 0; lane < kLanes; ++lane)
+            lanes_[lane] = kBasis + lane * kLaneApart;
+    }
+
     void Add(const void* data, size_t count)
     {
         const auto* bytes = static_cast<const uint8_t*>(data);
-        for (; count >= sizeof(uint64_t); bytes += sizeof(uint64_t), count -= sizeof(uint64_t)) {
-            uint64_t word = 0;
-            std::memcpy(&word, bytes, sizeof word);
-            Mix(word);
+        for (; count >= kLanes * sizeof(uint64_t); bytes += kLanes * sizeof(uint64_t), count -= kLanes * sizeof(uint64_t)) {
+            for (size_t lane = 0; lane < kLanes; ++lane)
+                Mix(lanes_[lane], WordAt(bytes + lane * sizeof(uint64_t)));
         }
+        for (; count >= sizeof(uint64_t); bytes += sizeof(uint64_t), count -= sizeof(uint64_t))
+            Mix(lanes_[0], WordAt(bytes));
         for (; count > 0; ++bytes, --count)
-            Mix(*bytes);
+            Mix(lanes_[0], *bytes);
     }
-    uint64_t Value() const { return value_; }
+    uint64_t Value() const
+    {
+        uint64_t value = lanes_[0];
+        for (size_t lane = 1; lane < kLanes; ++lane)
+            Mix(value, lanes_[lane]);
+        return value;
+    }
 
 private:
-    void Mix(uint64_t word)
+    static constexpr uint64_t kBasis = 0xcbf29ce484222325ull;
+    static constexpr uint64_t kLaneApart = 0x9e3779b97f4a7c15ull;
+
+    static uint64_t WordAt(const uint8_t* bytes)
     {
-        value_ = (value_ ^ word) * kPrime;
-        value_ ^= value_ >> 29;
+        uint64_t word = 0;
+        std::memcpy(&word, bytes, sizeof word);
+        return word;
     }
-    uint64_t value_ = 0xcbf29ce484222325ull;
+    static void Mix(uint64_t& lane, uint64_t word)
+    {
+        lane = (lane ^ word) * kPrime;
+        lane ^= lane >> 29;
+    }
+
+    uint64_t lanes_[kLanes];
 };
+using TFileCheck = TCheck<4>;
 
 struct TFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -80,50 +108,115 @@ public:
 
 private:
     std::FILE* file_;
-    TCheck check_;
+    TFileCheck check_;
     bool ok_ = true;
 };
 
-// Reads what TWriter wrote straight into place; a count beyond what is left of the file fails before anything
-// is sized by it, and a failed read makes the rest fail.
+// The cache file mapped into memory, read-only: its pages are the system's file cache's own, neither copied nor
+// cleared, and forms point into them rather than holding copies. The program never writes into a cache file (a new
+// one is renamed over it), so the file a mapping shows stays as it was while mapped.
+class TMappedFile {
+public:
+    // Nothing for a file that cannot be mapped, or an empty one.
+    static std::shared_ptr<const TMappedFile> Open(const std::string& path)
+    {
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return nullptr;
+        struct stat info {};
+        void* data = MAP_FAILED;
+        if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+            data = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                          descriptor, 0);
+        ::close(descriptor);
+        if (data == MAP_FAILED)
+            return nullptr;
+        return std::shared_ptr<const TMappedFile>(new TMappedFile(static_cast<const uint8_t*>(data),
+                                                                  static_cast<size_t>(info.st_size)));
+    }
+    TMappedFile(const TMappedFile&) = delete;
+    TMappedFile& operator=(const TMappedFile&) = delete;
+    ~TMappedFile() { ::munmap(const_cast<uint8_t*>(data_), size_); }
+
+    const uint8_t* Data() const { return data_; }
+    size_t Size() const { return size_; }
+
+private:
+    TMappedFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+    const uint8_t* data_;
+    size_t size_;
+};
+
+// Reads what TWriter wrote: values copied out, codes lent in place. A count beyond what is left of the file fails
+// before anything is sized by it, and a failed read makes the rest fail.
 class TReader {
 public:
-    TReader(std::FILE* file, uint64_t size) : file_(file), left_(size) {}
+    explicit TReader(std::shared_ptr<const TMappedFile> file) : file_(std::move(file)), at_(file_->Data()), left_(file_->Size()) {}
 
     template <class T>
     bool Value(T& value)
     {
-        return Bytes(&value, sizeof value);
+        static_assert(std::is_trivially_copyable_v<T>);
+        const uint8_t* from = Take(sizeof value);
+        if (from != nullptr)
+            std::memcpy(&value, from, sizeof value);
+        return from != nullptr;
     }
     template <class T>
     bool Array(std::vector<T>& values)
     {
-        uint64_t count = 0;
-        if (!Value(count) || count > left_ / sizeof(T))
+        static_assert(std::is_trivially_copyable_v<T>);
+        const uint8_t* from = TakeArray(sizeof(T));
+        if (from == nullptr)
             return false;
-        values.resize(count);
-        return Bytes(values.data(), count * sizeof(T));
-    }
-    bool Bytes(void* to, size_t count)
-    {
-        if (count > left_ || (count > 0 && std::fread(to, 1, count, file_) != count))
-            return false;
-        left_ -= count;
-        check_.Add(to, count);
+        values.resize(counted_);
+        std::memcpy(values.data(), from, counted_ * sizeof(T));
         return true;
+    }
+    // Codes written as an array of bytes, pointing into the file.
+    bool Codes(TCodeBytes& codes)
+    {
+        const uint8_t* from = TakeArray(1);
+        if (from != nullptr)
+            codes = TCodeBytes(file_, from, counted_);
+        return from != nullptr;
     }
     // Whether the check written last matches all read before it, and nothing follows.
     bool Finish()
     {
         const uint64_t expected = check_.Value();
         uint64_t check = 0;
-        return Bytes(&check, sizeof check) && check == expected && left_ == 0;
+        return Value(check) && check == expected && left_ == 0;
     }
 
 private:
-    std::FILE* file_;
-    uint64_t left_;
-    TCheck check_;
+    // The next count bytes, taken into the check; null past the end.
+    const uint8_t* Take(size_t count)
+    {
+        if (count > left_)
+            return nullptr;
+        const uint8_t* from = at_;
+        check_.Add(from, count);
+        at_ += count;
+        left_ -= count;
+        return from;
+    }
+    // An array's count (into counted_) and its values, sizeOfEach bytes each.
+    const uint8_t* TakeArray(size_t sizeOfEach)
+    {
+        uint64_t count = 0;
+        if (!Value(count) || count > left_ / sizeOfEach)
+            return nullptr;
+        counted_ = static_cast<size_t>(count);
+        return Take(counted_ * sizeOfEach);
+    }
+
+    std::shared_ptr<const TMappedFile> file_;
+    const uint8_t* at_;
+    size_t left_;
+    size_t counted_ = 0;
+    TFileCheck check_;
 };
 
 void WriteForm(TWriter& out, const std::optional<TCompactScores>& form)
@@ -145,7 +238,7 @@ bool ReadForm(TReader& in, std::optional<TCompactScores>& form, size_t width)
         return true;
     TCompactScores& compact = form.emplace();
     uint64_t storedWidth = 0;
-    if (!in.Value(storedWidth) || storedWidth != width || !in.Array(compact.Step) || !in.Array(compact.Codes))
+    if (!in.Value(storedWidth) || storedWidth != width || !in.Array(compact.Step) || !in.Codes(compact.Codes))
         return false;
     compact.Width = width;
     return compact.Step.size() == width && (width == 0 ? compact.Codes.empty() : compact.Codes.size() % width == 0);
@@ -162,9 +255,10 @@ bool ReadTake(TReader& in, const std::string& path, TCachedTake& cached)
            ReadForm(in, cached.second.Rows, width) && ReadForm(in, cached.second.Frames, width);
 }
 
+// One lane, as the cache's name always was: a name of another kind would leave a user's old cache behind.
 uint64_t HashOf(const std::string& text)
 {
-    TCheck check;
+    TCheck<1> check;
     check.Add(text.data(), text.size());
     return check.Value();
 }
@@ -201,11 +295,10 @@ TTakeFormsCache::TTakeFormsCache(const std::string& folder, const std::string& m
 
 void TTakeFormsCache::Read()
 {
-    const std::optional<TFileStamp> stamp = FileStampOf(file_);
-    TFile file(stamp ? std::fopen(file_.c_str(), "rbe") : nullptr);
+    std::shared_ptr<const TMappedFile> file = TMappedFile::Open(file_);
     if (!file)
         return;
-    TReader in(file.get(), stamp->Size);
+    TReader in(std::move(file));
     uint32_t magic = 0, version = 0;
     uint64_t count = 0;
     if (!in.Value(magic) || magic != kMagic || !in.Value(version) || version != kVersion || !in.Value(count))

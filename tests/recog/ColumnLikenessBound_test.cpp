@@ -214,29 +214,30 @@ TEST(ColumnLikenessBound, NeverBelowWithValuesAWholeStepOffTheirCodes)
         TCompactScores compact;
         compact.Width = kWidth;
         compact.Step.assign(kWidth, step);
-        compact.Codes.assign(kRows * kWidth, 0);
+        std::vector<uint8_t> codes(kRows * kWidth, 0);
         for (size_t c = 0; c < kWidth; ++c) {
             std::vector<double> centredA(kRows), centredCodes(kRows);
             double meanA = 0.0, meanCodes = 0.0;
             for (size_t i = 0; i < kRows; ++i) {
                 a[i][c] = score(rng);
                 const double code = std::round(1 + 254 * (share * a[i][c] + (1 - share) * score(rng)));
-                compact.Codes[i * kWidth + c] = static_cast<uint8_t>(code);
+                codes[i * kWidth + c] = static_cast<uint8_t>(code);
                 meanA += a[i][c] / kRows;
                 meanCodes += code / kRows;
             }
             double along = 0.0, norm = 0.0;
             for (size_t i = 0; i < kRows; ++i) {
                 centredA[i] = a[i][c] - meanA;
-                centredCodes[i] = compact.Codes[i * kWidth + c] - meanCodes;
+                centredCodes[i] = codes[i * kWidth + c] - meanCodes;
                 along += centredA[i] * centredCodes[i];
                 norm += centredCodes[i] * centredCodes[i];
             }
             for (size_t i = 0; i < kRows; ++i) {
                 const double across = centredA[i] - along / norm * centredCodes[i];
-                b[i][c] = step * (compact.Codes[i * kWidth + c] + (across > 0 ? 0.999 : -0.999));
+                b[i][c] = step * (codes[i * kWidth + c] + (across > 0 ? 0.999 : -0.999));
             }
         }
+        compact.Codes = codes;
         ExpectNeverBelow(MakeTraj(Ids(kWidth), a), MakeTraj(Ids(kWidth), b), compact, "share " + std::to_string(share));
     }
 }

@@ -33,6 +33,8 @@ TEST(ModelFiles, ResolvesWindowsPathsIgnoringCaseWithTheExactNameFirst)
     struct Case { std::string written; std::string resolved; };
     const Case cases[] = {
         {"Data\\A1.bin", "Data/A1.bin"},
+        {"Data/A1.bin", "Data/A1.bin"},   // already as resolving writes it
+        {"Data/a1.bin", "Data/A1.bin"},
         {"data\\a1.bin", "Data/A1.bin"},
         {"DATA/A1.BIN", "Data/A1.bin"},
         {"models\\SUB/X.trj", "Models/Sub/x.TRJ"},
