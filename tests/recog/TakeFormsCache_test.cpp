@@ -116,8 +116,11 @@ TEST_F(TakeFormsCache, ADamagedCacheIsIgnored)
         EXPECT_FALSE(TTakeFormsCache(CacheFolder(), folder.Path("Models/")).Find(Take("a"), *FileStampOf(Take("a"))))
             << at;
     }
-    write(std::vector<uint8_t>(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(saved.size() / 3)));
-    EXPECT_FALSE(TTakeFormsCache(CacheFolder(), folder.Path("Models/")).Find(Take("a"), *FileStampOf(Take("a"))));
+    for (const size_t kept : {saved.size() / 3, size_t{0}}) {
+        write(std::vector<uint8_t>(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(kept)));
+        EXPECT_FALSE(TTakeFormsCache(CacheFolder(), folder.Path("Models/")).Find(Take("a"), *FileStampOf(Take("a"))))
+            << kept << " bytes";
+    }
 }
 
 TEST_F(TakeFormsCache, TakesOfFewerBytesThanWorthAreNotCached)
@@ -180,6 +183,9 @@ TEST_F(TakeFormsCache, ADictionaryStartsAgainFromTheCacheAndRereadsWhatChanged)
     const auto third = load();
     EXPECT_EQ(third->GetModel(0)->Trajectories[1].AtomCount, 30);
     EXPECT_EQ(third->GetModel(0)->Forms[1].Rows->Count(), 30u);
+    // The cache the second start took its forms from has been replaced since: they stay as they were.
+    EXPECT_EQ(second->Recognize(utterance), firstScore);
+    ExpectSameForm(second->GetModel(0)->Forms[1].Frames, first->GetModel(0)->Forms[1].Frames);
 }
 
 }  // namespace
