@@ -226,7 +226,8 @@ void TModelPathResolver::List(const std::string& directory, TListing& listing)
 {
     listing.Listed = true;
     std::error_code error;
-    for (fs::directory_iterator it(DirectoryOrCurrent(directory), error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(DirectoryOrCurrent(directory), error), end; !error && it != end;
+         it.increment(error)) {
         std::string name = it->path().filename().string();
         auto [entry, added] = listing.ByUpperCase.try_emplace(UpperAscii(name), name);
         if (!added && name < entry->second)

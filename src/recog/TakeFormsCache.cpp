@@ -34,7 +34,8 @@ public:
     void Add(const void* data, size_t count)
     {
         const auto* bytes = static_cast<const uint8_t*>(data);
-        for (; count >= kLanes * sizeof(uint64_t); bytes += kLanes * sizeof(uint64_t), count -= kLanes * sizeof(uint64_t)) {
+        constexpr size_t kRound = kLanes * sizeof(uint64_t);
+        for (; count >= kRound; bytes += kRound, count -= kRound) {
             for (size_t lane = 0; lane < kLanes; ++lane)
                 Mix(lanes_[lane], WordAt(bytes + lane * sizeof(uint64_t)));
         }
@@ -152,7 +153,10 @@ private:
 // before anything is sized by it, and a failed read makes the rest fail.
 class TReader {
 public:
-    explicit TReader(std::shared_ptr<const TMappedFile> file) : file_(std::move(file)), at_(file_->Data()), left_(file_->Size()) {}
+    explicit TReader(std::shared_ptr<const TMappedFile> file)
+        : file_(std::move(file)), at_(file_->Data()), left_(file_->Size())
+    {
+    }
 
     template <class T>
     bool Value(T& value)
