@@ -38,8 +38,10 @@ TEST(ShippedModels, EveryExampleIsRecognizedAsTheCommandItIsNamedAfter)
     const std::vector<fs::path> examples = Examples();
     ASSERT_GE(examples.size(), 3u);
     std::string files;
-    for (const fs::path& file : examples)
-        files += " " + file.string();
+    for (const fs::path& file : examples) {
+        files += ' ';
+        files += file.string();
+    }
     for (const std::string mode : {"", " --fresh"}) {
         const TCliRun run = RunCli("recognize --models " + (kSource / "Models").string() + mode + files);
         ASSERT_EQ(run.ExitCode, 0) << run.Output;
