@@ -251,6 +251,7 @@ EUnloadedModels::EUnloadedModels(const std::vector<std::string>& failures)
 void TTeskDictionary::LoadModels(const std::string& dir, const std::string& ext)
 {
     models_.clear();
+    rowCodesCheck_.reset();
     std::vector<std::string> failures;
     TModelPathResolver paths;
     const std::vector<std::string> fileNames = ListModelFiles(dir, ext);
@@ -275,6 +276,7 @@ void TTeskDictionary::LoadModels(const std::string& dir, const std::string& ext)
             takes.emplace_back(&model->Trajectories[i], &model->Forms[i]);
     }
     cache.Save(takes);
+    rowCodesCheck_ = cache.RowCodesCheck();
     if (!failures.empty())
         throw EUnloadedModels(failures);
 }
@@ -329,8 +331,25 @@ void TTeskDictionary::AddPhonemeScores(TTeskPhoneme& phoneme, bool last)
         OnTrajectoryReady(*this, Trajectory);
 }
 
+void TTeskDictionary::SettleRowCodes()
+{
+    if (!rowCodesCheck_)
+        return;
+    if (!rowCodesCheck_->Holds()) {
+        for (const std::unique_ptr<TVoiceCommandModel>& model : models_) {
+            for (TTakeForms& forms : model->Forms) {
+                if (forms.Rows && rowCodesCheck_->Covers(forms.Rows->Codes))
+                    forms.Rows.reset();
+            }
+        }
+    }
+    rowCodesCheck_.reset();
+}
+
 double TTeskDictionary::Recognize(const TCommandTraj& traj)
 {
+    if (MatchMode == TMatchMode::Classic)
+        SettleRowCodes();
     const TTakeMatcher matcher(traj, MatchMode);
     if (ModelCount() <= ScoreEveryCommandUpTo) {
         for (const std::unique_ptr<TVoiceCommandModel>& model : models_)

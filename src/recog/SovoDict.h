@@ -113,7 +113,12 @@ public:
     TTrajectoryEvent OnTrajectoryReady;
 
 private:
+    // Before classic matching: the row codes taken from the cache are checked, and where they are not as written,
+    // the takes that hold them are matched without them.
+    void SettleRowCodes();
+
     std::vector<std::unique_ptr<TVoiceCommandModel>> models_;
+    std::shared_ptr<TRowCodesCheck> rowCodesCheck_;   // until classic matching first needs them
     std::vector<TArrayOfDouble> pendingRows_;   // one per atom of the utterance in progress
     std::vector<TPhonemeEntry> phonemes_;
 };

@@ -1,7 +1,6 @@
 #include "TakeFormsCache.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,64 +12,16 @@
 #include <set>
 #include <type_traits>
 
+#include "ByteCheck.h"
+#include "MappedFile.h"
+
 namespace {
 
 constexpr uint32_t kMagic = 0x46544c50;     // "PLTF" read on a host of the same byte order
-constexpr uint32_t kVersion = 2;
-constexpr uint64_t kPrime = 0x100000001b3ull;
+constexpr uint32_t kVersion = 3;
 
-// A running check of everything written or read, taken in the same pieces on both sides. With more than one lane,
-// words go that many at a time into as many lanes, whose multiplications then do not wait for one another: a
-// cache is tens of megabytes, checked at every start.
-template <size_t kLanes>
-class TCheck {
-public:
-    TCheck()
-    {
-        for (size_t lane = 0; lane < kLanes; ++lane)
-            lanes_[lane] = kBasis + lane * kLaneApart;
-    }
-
-    void Add(const void* data, size_t count)
-    {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        constexpr size_t kRound = kLanes * sizeof(uint64_t);
-        for (; count >= kRound; bytes += kRound, count -= kRound) {
-            for (size_t lane = 0; lane < kLanes; ++lane)
-                Mix(lanes_[lane], WordAt(bytes + lane * sizeof(uint64_t)));
-        }
-        for (; count >= sizeof(uint64_t); bytes += sizeof(uint64_t), count -= sizeof(uint64_t))
-            Mix(lanes_[0], WordAt(bytes));
-        for (; count > 0; ++bytes, --count)
-            Mix(lanes_[0], *bytes);
-    }
-    uint64_t Value() const
-    {
-        uint64_t value = lanes_[0];
-        for (size_t lane = 1; lane < kLanes; ++lane)
-            Mix(value, lanes_[lane]);
-        return value;
-    }
-
-private:
-    static constexpr uint64_t kBasis = 0xcbf29ce484222325ull;
-    static constexpr uint64_t kLaneApart = 0x9e3779b97f4a7c15ull;
-
-    static uint64_t WordAt(const uint8_t* bytes)
-    {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes, sizeof word);
-        return word;
-    }
-    static void Mix(uint64_t& lane, uint64_t word)
-    {
-        lane = (lane ^ word) * kPrime;
-        lane ^= lane >> 29;
-    }
-
-    uint64_t lanes_[kLanes];
-};
-using TFileCheck = TCheck<4>;
+// The whole file's check, but for the row codes, which have their own.
+using TFileCheck = TByteCheck<4>;
 
 struct TFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -97,6 +48,11 @@ public:
     void Bytes(const void* data, size_t count)
     {
         check_.Add(data, count);
+        Unchecked(data, count);
+    }
+    // Bytes that the check leaves to another.
+    void Unchecked(const void* data, size_t count)
+    {
         ok_ = ok_ && (count == 0 || std::fwrite(data, 1, count, file_) == count);
     }
     // The check of all written so far, written last.
@@ -111,42 +67,6 @@ private:
     std::FILE* file_;
     TFileCheck check_;
     bool ok_ = true;
-};
-
-// The cache file mapped into memory, read-only: its pages are the system's file cache's own, neither copied nor
-// cleared, and forms point into them rather than holding copies. The program never writes into a cache file (a new
-// one is renamed over it), so the file a mapping shows stays as it was while mapped.
-class TMappedFile {
-public:
-    // Nothing for a file that cannot be mapped, or an empty one.
-    static std::shared_ptr<const TMappedFile> Open(const std::string& path)
-    {
-        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0)
-            return nullptr;
-        struct stat info {};
-        void* data = MAP_FAILED;
-        if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-            data = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
-                          descriptor, 0);
-        ::close(descriptor);
-        if (data == MAP_FAILED)
-            return nullptr;
-        return std::shared_ptr<const TMappedFile>(new TMappedFile(static_cast<const uint8_t*>(data),
-                                                                  static_cast<size_t>(info.st_size)));
-    }
-    TMappedFile(const TMappedFile&) = delete;
-    TMappedFile& operator=(const TMappedFile&) = delete;
-    ~TMappedFile() { ::munmap(const_cast<uint8_t*>(data_), size_); }
-
-    const uint8_t* Data() const { return data_; }
-    size_t Size() const { return size_; }
-
-private:
-    TMappedFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-
-    const uint8_t* data_;
-    size_t size_;
 };
 
 // Reads what TWriter wrote: values copied out, codes lent in place. A count beyond what is left of the file fails
@@ -186,6 +106,26 @@ public:
             codes = TCodeBytes(file_, from, counted_);
         return from != nullptr;
     }
+    // Codes written as their count and where they begin among count bytes at section.
+    bool CodesIn(const uint8_t* section, size_t size, TCodeBytes& codes)
+    {
+        uint64_t count = 0, offset = 0;
+        if (!Value(count) || !Value(offset) || offset > size || count > size - offset)
+            return false;
+        codes = TCodeBytes(file_, section + offset, static_cast<size_t>(count));
+        return true;
+    }
+    // The next count bytes, left out of the check; null past the end.
+    const uint8_t* Unchecked(size_t count)
+    {
+        if (count > left_)
+            return nullptr;
+        const uint8_t* from = at_;
+        at_ += count;
+        left_ -= count;
+        return from;
+    }
+    const std::shared_ptr<const TMappedFile>& File() const { return file_; }
     // Whether the check written last matches all read before it, and nothing follows.
     bool Finish()
     {
@@ -198,12 +138,9 @@ private:
     // The next count bytes, taken into the check; null past the end.
     const uint8_t* Take(size_t count)
     {
-        if (count > left_)
-            return nullptr;
-        const uint8_t* from = at_;
-        check_.Add(from, count);
-        at_ += count;
-        left_ -= count;
+        const uint8_t* from = Unchecked(count);
+        if (from != nullptr)
+            check_.Add(from, count);
         return from;
     }
     // An array's count (into counted_) and its values, sizeOfEach bytes each.
@@ -223,17 +160,31 @@ private:
     TFileCheck check_;
 };
 
-void WriteForm(TWriter& out, const std::optional<TCompactScores>& form)
+// A form's width and steps; its codes follow, in place or, where rowCodes is given, as their count and where they
+// begin among the row codes (rowCodes then moves past them).
+void WriteForm(TWriter& out, const std::optional<TCompactScores>& form, uint64_t* rowCodes = nullptr)
 {
     out.Value<uint8_t>(form ? 1 : 0);
     if (!form)
         return;
     out.Value<uint64_t>(form->Width);
     out.Array(form->Step.data(), form->Step.size());
-    out.Array(form->Codes.data(), form->Codes.size());
+    if (rowCodes == nullptr) {
+        out.Array(form->Codes.data(), form->Codes.size());
+        return;
+    }
+    out.Value<uint64_t>(form->Codes.size());
+    out.Value<uint64_t>(*rowCodes);
+    *rowCodes += form->Codes.size();
 }
 
-bool ReadForm(TReader& in, std::optional<TCompactScores>& form, size_t width)
+// The row codes: size bytes at data, checked apart from the rest of the file.
+struct TRowCodes {
+    const uint8_t* Data = nullptr;
+    size_t Size = 0;
+};
+
+bool ReadForm(TReader& in, std::optional<TCompactScores>& form, size_t width, const TRowCodes* rowCodes = nullptr)
 {
     uint8_t present = 0;
     if (!in.Value(present) || present > 1)
@@ -242,13 +193,15 @@ bool ReadForm(TReader& in, std::optional<TCompactScores>& form, size_t width)
         return true;
     TCompactScores& compact = form.emplace();
     uint64_t storedWidth = 0;
-    if (!in.Value(storedWidth) || storedWidth != width || !in.Array(compact.Step) || !in.Codes(compact.Codes))
+    if (!in.Value(storedWidth) || storedWidth != width || !in.Array(compact.Step))
+        return false;
+    if (!(rowCodes != nullptr ? in.CodesIn(rowCodes->Data, rowCodes->Size, compact.Codes) : in.Codes(compact.Codes)))
         return false;
     compact.Width = width;
     return compact.Step.size() == width && (width == 0 ? compact.Codes.empty() : compact.Codes.size() % width == 0);
 }
 
-bool ReadTake(TReader& in, const std::string& path, TCachedTake& cached)
+bool ReadTake(TReader& in, const std::string& path, const TRowCodes& rowCodes, TCachedTake& cached)
 {
     TCommandTraj& take = cached.first;
     if (!in.Value(take.PhonemeCount) || !in.Value(take.AtomCount) || !in.Array(take.Ids) || !in.Array(take.Names))
@@ -256,13 +209,13 @@ bool ReadTake(TReader& in, const std::string& path, TCachedTake& cached)
     cached.second.Path = path;
     const auto width = static_cast<size_t>(take.PhonemeCount);
     return take.PhonemeCount >= 0 && take.AtomCount >= 0 && take.Ids.size() == width && take.Names.size() == width &&
-           ReadForm(in, cached.second.Rows, width) && ReadForm(in, cached.second.Frames, width);
+           ReadForm(in, cached.second.Rows, width, &rowCodes) && ReadForm(in, cached.second.Frames, width);
 }
 
 // One lane, as the cache's name always was: a name of another kind would leave a user's old cache behind.
 uint64_t HashOf(const std::string& text)
 {
-    TCheck<1> check;
+    TByteCheck<1> check;
     check.Add(text.data(), text.size());
     return check.Value();
 }
@@ -299,13 +252,18 @@ TTakeFormsCache::TTakeFormsCache(const std::string& folder, const std::string& m
 
 void TTakeFormsCache::Read()
 {
-    std::shared_ptr<const TMappedFile> file = TMappedFile::Open(file_);
+    const std::optional<TFileStamp> stamp = FileStampOf(file_);
+    std::shared_ptr<const TMappedFile> file = stamp ? TMappedFile::Open(file_) : nullptr;
     if (!file)
         return;
     TReader in(std::move(file));
     uint32_t magic = 0, version = 0;
-    uint64_t count = 0;
-    if (!in.Value(magic) || magic != kMagic || !in.Value(version) || version != kVersion || !in.Value(count))
+    uint64_t rowBytes = 0, rowCheck = 0, count = 0;
+    if (!in.Value(magic) || magic != kMagic || !in.Value(version) || version != kVersion || !in.Value(rowBytes) ||
+        rowBytes > SIZE_MAX)
+        return;
+    const TRowCodes rowCodes{in.Unchecked(static_cast<size_t>(rowBytes)), static_cast<size_t>(rowBytes)};
+    if (rowCodes.Data == nullptr || !in.Value(rowCheck) || !in.Value(count))
         return;
     for (uint64_t i = 0; i < count; ++i) {
         std::vector<char> path;
@@ -315,14 +273,19 @@ void TTakeFormsCache::Read()
             return;
         }
         const std::string name(path.begin(), path.end());
-        if (!ReadTake(in, name, entry.Take.emplace())) {
+        if (!ReadTake(in, name, rowCodes, entry.Take.emplace())) {
             entries_.clear();
             return;
         }
         entries_[name] = std::move(entry);
     }
-    if (!in.Finish())
+    if (!in.Finish()) {
         entries_.clear();
+        return;
+    }
+    if (rowCodes.Size > 0)
+        rowCodesCheck_ =
+            std::make_shared<TRowCodesCheck>(in.File(), rowCodes.Data, rowCodes.Size, rowCheck, file_, *stamp);
 }
 
 std::optional<TCachedTake> TTakeFormsCache::Find(const std::string& path, const TFileStamp& stamp)
@@ -356,6 +319,10 @@ void TTakeFormsCache::Save(const std::vector<std::pair<const TCommandTraj*, cons
     }
     if (file_.empty() || bytes < worthBytes_ || (!changed_ && kept.size() == entries_.size()))
         return;
+    // Row codes taken from this cache go into the new one only as they were written: its check would vouch for
+    // them.
+    if (rowCodesCheck_ && !rowCodesCheck_->Holds())
+        return;
     // Written beside the old cache and renamed over it, so that a reader never meets half a cache.
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), error);
@@ -366,7 +333,21 @@ void TTakeFormsCache::Save(const std::vector<std::pair<const TCommandTraj*, cons
     TWriter out(file.get());
     out.Value(kMagic);
     out.Value(kVersion);
+    // The row codes first, together and with a check of their own: only classic matching reads them.
+    uint64_t rowBytes = 0;
+    TRowCodesCheck::TCheck rowCheck;
+    for (const auto& taken : kept)
+        rowBytes += taken.second->Rows ? taken.second->Rows->Codes.size() : 0;
+    out.Value(rowBytes);
+    for (const auto& taken : kept) {
+        if (const std::optional<TCompactScores>& rows = taken.second->Rows) {
+            rowCheck.Add(rows->Codes.data(), rows->Codes.size());
+            out.Unchecked(rows->Codes.data(), rows->Codes.size());
+        }
+    }
+    out.Value(rowCheck.Value());
     out.Value<uint64_t>(kept.size());
+    uint64_t rowCodes = 0;
     for (const auto& [take, forms] : kept) {
         out.Array(forms->Path.data(), forms->Path.size());
         out.Value(entries_[forms->Path].Stamp);
@@ -374,12 +355,35 @@ void TTakeFormsCache::Save(const std::vector<std::pair<const TCommandTraj*, cons
         out.Value(take->AtomCount);
         out.Array(take->Ids.data(), take->Ids.size());
         out.Array(take->Names.data(), take->Names.size());
-        WriteForm(out, forms->Rows);
+        WriteForm(out, forms->Rows, &rowCodes);
         WriteForm(out, forms->Frames);
     }
     const bool written = out.Finish() && std::fflush(file.get()) == 0;
     if (std::fclose(file.release()) != 0 || !written || ::rename(temporary.c_str(), file_.c_str()) != 0)
         ::unlink(temporary.c_str());
+}
+
+TRowCodesCheck::TRowCodesCheck(std::shared_ptr<const TMappedFile> file, const uint8_t* data, size_t size,
+                               uint64_t expected, std::string path, const TFileStamp& stamp)
+    : file_(std::move(file)), data_(data), size_(size), expected_(expected), path_(std::move(path)), stamp_(stamp)
+{
+}
+
+bool TRowCodesCheck::Holds()
+{
+    if (!holds_) {
+        TCheck check;
+        check.Add(data_, size_);
+        holds_ = check.Value() == expected_;
+        if (!*holds_ && FileStampOf(path_) == stamp_)
+            ::unlink(path_.c_str());
+    }
+    return *holds_;
+}
+
+bool TRowCodesCheck::Covers(const TCodeBytes& codes) const
+{
+    return codes.data() >= data_ && codes.data() + codes.size() <= data_ + size_ && codes.size() > 0;
 }
 
 std::string DefaultTakeFormsFolder()

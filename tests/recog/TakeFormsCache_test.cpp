@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -66,6 +67,33 @@ protected:
         cache.Save({{&takes[0], &forms[0]}, {&takes[1], &forms[1]}});
     }
 
+    // A dictionary of one command of both takes, every take in compact form, its forms kept in cacheFolder.
+    std::unique_ptr<TTeskDictionary> LoadDictionary(const std::string& cacheFolder) const
+    {
+        folder.WriteText("Models/a.vcm", "model=Data\\a.trj\r\nmodel=Data\\b.trj\r\n");
+        auto dictionary = std::make_unique<TTeskDictionary>();
+        dictionary->KeptRowBytes = 0;
+        dictionary->ScoreEveryCommandUpTo = 0;
+        dictionary->TakeFormsFolder = cacheFolder;
+        dictionary->CachedFromBytes = 0;
+        dictionary->LoadModels(folder.Path("Models/"), "vcm");
+        return dictionary;
+    }
+    std::string CacheFile() const { return TTakeFormsCache(CacheFolder(), folder.Path("Models/")).File(); }
+    static void WriteBytes(const std::string& file, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // Where the row codes, which have a check of their own, lie in a cache file: after the magic, the version
+    // and their count.
+    static std::pair<size_t, size_t> RowCodesOf(const std::vector<uint8_t>& cache)
+    {
+        uint64_t count = 0;
+        std::memcpy(&count, cache.data() + 8, sizeof count);
+        return {16, 16 + static_cast<size_t>(count)};
+    }
+
     TModelFolder folder;
 };
 
@@ -102,25 +130,62 @@ TEST_F(TakeFormsCache, AFileWrittenAgainIsNotFound)
 TEST_F(TakeFormsCache, ADamagedCacheIsIgnored)
 {
     Fill();
-    const std::string file = TTakeFormsCache(CacheFolder(), folder.Path("Models/")).File();
+    const std::string file = CacheFile();
     const std::vector<uint8_t> saved = ReadAllBytes(file);
-    ASSERT_GT(saved.size(), 100u);
-    const auto write = [&](const std::vector<uint8_t>& bytes) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    };
-    for (const size_t at : {size_t{0}, size_t{20}, saved.size() / 2, saved.size() - 1}) {
+    const auto [rowsBegin, rowsEnd] = RowCodesOf(saved);
+    ASSERT_LT(rowsEnd + 100, saved.size());
+    // Anywhere but in the row codes (TakeFormsCache.ARowCodeDamagedIsFoundAtTheFirstClassicMatching).
+    for (const size_t at : {size_t{0}, size_t{9}, rowsEnd, rowsEnd + 50, (rowsEnd + saved.size()) / 2,
+                            saved.size() - 1}) {
         std::vector<uint8_t> damaged = saved;
         damaged[at] ^= 0x10;
-        write(damaged);
+        WriteBytes(file, damaged);
         EXPECT_FALSE(TTakeFormsCache(CacheFolder(), folder.Path("Models/")).Find(Take("a"), *FileStampOf(Take("a"))))
             << at;
     }
-    for (const size_t kept : {saved.size() / 3, size_t{0}}) {
-        write(std::vector<uint8_t>(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(kept)));
+    for (const size_t kept : {saved.size() / 3, rowsEnd + 8, size_t{0}}) {
+        WriteBytes(file, std::vector<uint8_t>(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(kept)));
         EXPECT_FALSE(TTakeFormsCache(CacheFolder(), folder.Path("Models/")).Find(Take("a"), *FileStampOf(Take("a"))))
             << kept << " bytes";
     }
+}
+
+// The row codes are left unread until classic matching first needs them. Found damaged then, they are not used:
+// the takes are matched in full, as without a cache, and the cache goes, to be made again by the next start.
+TEST_F(TakeFormsCache, ARowCodeDamagedIsFoundAtTheFirstClassicMatching)
+{
+    LoadDictionary(CacheFolder());
+    const std::string file = CacheFile();
+    std::vector<uint8_t> damaged = ReadAllBytes(file);
+    const auto [rowsBegin, rowsEnd] = RowCodesOf(damaged);
+    ASSERT_LT(rowsBegin + 200, rowsEnd);
+    damaged[rowsBegin + 150] ^= 0x10;
+    WriteBytes(file, damaged);
+
+    const TCommandTraj utterance = RandomTake(5, 50);
+    const auto uncached = LoadDictionary("");
+    const auto dictionary = LoadDictionary(CacheFolder());
+    dictionary->MatchMode = uncached->MatchMode = TMatchMode::Aligned;
+    EXPECT_EQ(dictionary->Recognize(utterance), uncached->Recognize(utterance));
+    EXPECT_TRUE(fs::exists(file));
+    for (const TTakeForms& forms : dictionary->GetModel(0)->Forms)
+        EXPECT_TRUE(forms.Rows);
+
+    dictionary->MatchMode = uncached->MatchMode = TMatchMode::Classic;
+    EXPECT_EQ(dictionary->Recognize(utterance), uncached->Recognize(utterance));
+    for (const TTakeForms& forms : dictionary->GetModel(0)->Forms)
+        EXPECT_FALSE(forms.Rows);
+    EXPECT_FALSE(fs::exists(file));
+    LoadDictionary(CacheFolder());
+    ASSERT_TRUE(fs::exists(file));
+
+    // A start that writes the cache again (a take changed) does not carry damaged row codes over either.
+    damaged = ReadAllBytes(file);
+    damaged[RowCodesOf(damaged).first + 150] ^= 0x10;
+    WriteBytes(file, damaged);
+    WriteTrajectory(Take("b"), RandomTake(77, 40));
+    LoadDictionary(CacheFolder());
+    EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(TakeFormsCache, TakesOfFewerBytesThanWorthAreNotCached)
@@ -159,19 +224,10 @@ TEST_F(TakeFormsCache, TakesNoLongerLoadedAreDroppedAndNothingIsWrittenWithoutAF
 // written since is read again.
 TEST_F(TakeFormsCache, ADictionaryStartsAgainFromTheCacheAndRereadsWhatChanged)
 {
-    folder.WriteText("Models/a.vcm", "model=Data\\a.trj\r\nmodel=Data\\b.trj\r\n");
-    const auto load = [&] {
-        auto dictionary = std::make_unique<TTeskDictionary>();
-        dictionary->KeptRowBytes = 0;
-        dictionary->ScoreEveryCommandUpTo = 0;
-        dictionary->TakeFormsFolder = CacheFolder();
-        dictionary->CachedFromBytes = 0;
-        dictionary->LoadModels(folder.Path("Models/"), "vcm");
-        return dictionary;
-    };
+    const auto load = [&] { return LoadDictionary(CacheFolder()); };
     const TCommandTraj utterance = RandomTake(5, 50);
     const auto first = load();
-    const std::string cacheFile = TTakeFormsCache(CacheFolder(), folder.Path("Models/")).File();
+    const std::string cacheFile = CacheFile();
     ASSERT_TRUE(fs::exists(cacheFile));
     const double firstScore = first->Recognize(utterance);
     const auto second = load();
