@@ -19,6 +19,8 @@ public:
 
     void Add(const void* data, size_t count)
     {
+        if (count == 0)
+            return;   // data may be null then (an empty vector's), which no copy may be given
         const auto* bytes = static_cast<const uint8_t*>(data);
         if (pending_ > 0) {
             const size_t taken = std::min(count, kRound - pending_);

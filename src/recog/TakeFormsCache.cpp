@@ -95,7 +95,8 @@ public:
         if (from == nullptr)
             return false;
         values.resize(counted_);
-        std::memcpy(values.data(), from, counted_ * sizeof(T));
+        if (counted_ > 0)   // an empty vector's data may be null, which no copy may be given
+            std::memcpy(values.data(), from, counted_ * sizeof(T));
         return true;
     }
     // Codes written as an array of bytes, pointing into the file.
