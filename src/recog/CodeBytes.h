@@ -28,7 +28,6 @@ public:
     const uint8_t* data() const { return data_; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    uint8_t operator[](size_t index) const { return data_[index]; }
 
     bool operator==(const TCodeBytes& other) const
     {

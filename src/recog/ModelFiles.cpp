@@ -23,6 +23,12 @@ bool IsSeparator(char c)
     return c == '\\' || c == '/';
 }
 
+// Whether a path starts at the root: "/" or "\" first.
+bool IsRooted(const std::string& path)
+{
+    return !path.empty() && IsSeparator(path.front());
+}
+
 char UpperAsciiChar(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -190,7 +196,7 @@ std::string ResolveModelPath(const std::string& path)
 {
     // A path written as resolving writes it, that exists as it is, is its own answer: one lookup rather than
     // one per component (every path the program made itself is such a path).
-    std::string written = (!path.empty() && IsSeparator(path.front())) ? "/" : "";
+    std::string written = IsRooted(path) ? "/" : "";
     for (const std::string& component : SplitComponents(path))
         AppendComponent(written, component);
     std::error_code error;
@@ -242,7 +248,7 @@ std::string TModelPathResolver::Resolve(const std::string& path)
     const std::string directory = DirectoryPart(path);
     auto known = directories_.find(directory);
     if (known == directories_.end()) {
-        const TResolved root{(!path.empty() && IsSeparator(path.front())) ? "/" : "", true};
+        const TResolved root{IsRooted(path) ? "/" : "", true};
         known = directories_.emplace(directory, ResolveComponents(directory, root)).first;
     }
     return ResolveComponents(NamePart(path), known->second).Path;
@@ -262,7 +268,7 @@ TModelPathResolver::TResolved TModelPathResolver::ResolveComponents(const std::s
 
 bool StaysInModelFolder(const std::string& path)
 {
-    const bool rooted = !path.empty() && IsSeparator(path.front());
+    const bool rooted = IsRooted(path);
     const bool drive = path.size() >= 2 && path[1] == ':';
     if (rooted || drive)
         return false;
